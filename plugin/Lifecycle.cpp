@@ -3,7 +3,6 @@
 // thread (see RunControl.h).
 #include "plugin/Lifecycle.h"
 
-#include "client/CLUMOCLI.h"
 #include "client/DiagnosticPath.h"
 #include "dialog/SettingsDialog.h"
 #include "gpu/OpenDevice.h"
@@ -43,7 +42,7 @@ void StartRun() {
     if (!g_RenderLock.IsCreated()) g_RenderLock.Create(kRenderLockName);
     if (g_LiveConfig.PlayerEnable) PlayerStart();
     // Every slot is opened, enabled or not, so the dialog can show every slot's name.
-    for (int i = 0; i < kDeviceSlots; ++i) OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]);
+    for (int i = 0; i < kDeviceSlots; ++i) g_LightOpened[i] = OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]) != 0;
     if (g_LiveConfig.Debug && !OpenDiagnosticPath()) g_LiveConfig.Debug = 0;
 }
 
@@ -51,7 +50,9 @@ void StartRun() {
 // by now: settings handed over during the run may have switched it, and a timer left behind
 // would outlive the run.
 void EndRun() {
-    if (g_LiveConfig.Debug) g_Client.Close();
+    // What Init took for the diagnostic path goes back, also when Render switched it off.
+    CloseDiagnosticPath();
+    for (bool& opened : g_LightOpened) opened = false;
     for (CNVGF& device : g_Devices) {
         // The user's own zone lighting comes back when the music stops.
         device.RestoreZones();
