@@ -250,6 +250,19 @@ TEST_F(PluginRun, ASlotWhoseLightDidNotOpenStaysDarkForTheWholeRun) {
     }
 }
 
+// A host that calls Init twice gets the lights of the second: each slot opens again (the
+// first Init's links released, its zones given back first), so the lights keep following the
+// music rather than going dark.
+TEST_F(PluginRun, ASecondInitOpensTheLightsAgain) {
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    Start(cfg);
+    cfg.Devices[0].GPU = 2;
+    WriteSettingsFile(cfg, settingsPath);
+    Init(&module);
+    EXPECT_EQ(Frame(90, 0), Sets({{2, kAttributeLogo, 70}, {2, kAttributeLogo, 17}}));
+}
+
 // Frames before Init and after Quit (hosts call Render a few times around the end of the
 // music) reach no light: nothing is set, and the zones Quit gave back stay the user's.
 TEST_F(PluginRun, RenderOutsideARunTouchesNothing) {
