@@ -8,6 +8,7 @@
 #include "dialog/DeviceList.h"
 #include "dialog/SettingControls.h"
 #include "gpu/DeviceDetection.h"
+#include "gpu/LightKinds.h"
 #include "settings/PluginCfg.h"
 
 namespace {
@@ -19,7 +20,6 @@ unsigned g_DetectedCount = 0;
 
 constexpr int kStatusTextSize = 32;
 
-const char* const kAttributeNames[] = {"Video Card", "SLI Cable", "Light Zones"};
 const char* const kChannelNames[] = {"Disable", "Left", "Right", "Both"};
 
 void ShowCheck(HWND dialog, int id, int32_t value) {
@@ -52,10 +52,20 @@ int32_t ReadSelection(HWND dialog, int listId) {
     return static_cast<int32_t>(SendDlgItemMessageA(dialog, listId, CB_GETCURSEL, 0, 0));
 }
 
+void AddEntry(HWND dialog, int listId, const char* name) {
+    SendDlgItemMessageA(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+}
+
 template <size_t Count>
 void FillList(HWND dialog, int listId, const char* const (&names)[Count]) {
     SendDlgItemMessageA(dialog, listId, CB_RESETCONTENT, 0, 0);
-    for (const char* name : names) SendDlgItemMessageA(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const char* name : names) AddEntry(dialog, listId, name);
+}
+
+// The kinds of light by name, in code order, so an entry's index is its code.
+void FillAttributeList(HWND dialog) {
+    SendDlgItemMessageA(dialog, IDC_ATTRIBUTE, CB_RESETCONTENT, 0, 0);
+    for (const LightKind& kind : kLightKinds) AddEntry(dialog, IDC_ATTRIBUTE, kind.name);
 }
 
 // Shows the global values and those of `slot`, in the order of the controls' table.
@@ -129,7 +139,7 @@ void OnInitDialog(HWND dialog) {
     ShowDetection(dialog);
     FillDeviceList(dialog);
     FitDropDownToNames(dialog, IDC_DEVICE_LIST);
-    FillList(dialog, IDC_ATTRIBUTE, kAttributeNames);
+    FillAttributeList(dialog);
     FillList(dialog, IDC_CHANNEL, kChannelNames);
     ShowSelection(dialog, IDC_DEVICE_LIST, static_cast<int32_t>(g_CurrentSlot));
     ShowControls(dialog, g_CurrentSlot);

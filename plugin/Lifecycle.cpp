@@ -37,8 +37,8 @@ void StartRun() {
 void EndRun() {
     if (g_LiveConfig.Debug) g_Client.Close();
     for (CNVGF& device : g_Devices) {
-        // The user's own zone lighting comes back when the music stops.
-        device.RestoreZones();
+        // The user's own lighting comes back when the music stops.
+        device.GiveBackLight();
         if (device.hNvapi) device.Load(0);
     }
     if (PlayerStarted()) PlayerStop();
@@ -168,7 +168,7 @@ void EndRunAtUnload(bool processEnds) {
     // diagnostic client and the library links go with their objects.
     if (!g_Run.IsActive()) return;
     if (!processEnds)
-        for (CNVGF& device : g_Devices) device.RestoreZones();
+        for (CNVGF& device : g_Devices) device.GiveBackLight();
     if (PlayerStarted()) PlayerStop();
     g_Run.End();
 }
