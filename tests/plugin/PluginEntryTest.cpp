@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "GlowmeterVersion.h"
 #include "tests/common/DriverLog.h"
 #include "tests/common/SettingsFile.h"
 #include "tests/plugin/PluginRun.h"
@@ -28,7 +29,7 @@ struct PluginDll : ::testing::Test {
 
 TEST_F(PluginDll, HeaderNamesTheVersionAndDescription) {
     EXPECT_EQ(header->version, 0x103);
-    EXPECT_STREQ(header->description, "Glowmeter v1.03");
+    EXPECT_STREQ(header->description, "Glowmeter v" GLOWMETER_VERSION_TEXT);
 }
 
 TEST_F(PluginDll, ListsExactlyThreeModules) {
