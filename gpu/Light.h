@@ -2,7 +2,7 @@
 // One light of a GPU, of one kind (the board logo, the SLI bridge, the illumination zones):
 // the interface that every kind implements in a file of its own, and that CNVGF calls through
 // for the light it holds. The kinds, with their codes and names, are listed in
-// gpu/LightKinds.h; how to add one: docs/DESIGN.md, "How to add a light kind".
+// gpu/LightKindList.h; how to add one: docs/DESIGN.md, "How to add a light kind".
 //
 // The GPU is passed to every call, as CNVGF holds it at that moment, so a light addresses
 // whatever GPU its object has selected. A light lives in its object's storage (LightStorage),
@@ -29,17 +29,10 @@ public:
     virtual bool GiveBack(NvPhysicalGpuHandle gpu) = 0;
 };
 
-// The room for one light inside a CNVGF, as big as the largest kind needs.
+// The room for one light inside a CNVGF, as big as the largest kind needs (gpu/MakeLight.cpp
+// checks that every kind fits).
 constexpr size_t kLightStorageSize = 18 * 1024;
 
 struct LightStorage {
     alignas(std::max_align_t) unsigned char bytes[kLightStorageSize];
 };
-
-// Makes a light of the kind `Kind` (constructed from `args`) in `storage`.
-template <typename Kind, typename... Args>
-Light* MakeLightIn(LightStorage& storage, Args... args) {
-    static_assert(sizeof(Kind) <= kLightStorageSize, "a kind of light outgrew kLightStorageSize (gpu/Light.h)");
-    static_assert(alignof(Kind) <= alignof(std::max_align_t), "a kind of light needs a stricter alignment");
-    return new (storage.bytes) Kind(args...);
-}

@@ -1,12 +1,12 @@
 #pragma once
-// The kinds of light a device slot may name, one row each: the code a slot stores in its
-// Attribute (and the diagnostic datagram carries), the name the settings dialog's attribute
-// list shows, and the short label of the light view. The rows stand in code order, so a
-// code is its row's index; the scan for lights tries the kinds in this order. Plain data,
-// free of the platform's headers, for the plug-in and the tools alike.
+// The kinds of light a device slot may name (the rows of gpu/LightKindList.h): the code a
+// slot stores in its Attribute, the name the settings dialog's attribute list shows, and the
+// short label of the light view. The rows stand in code order, so a code is its row's index;
+// the scan for lights tries the kinds in this order. Plain data, free of the platform's
+// headers and of the kinds' code, for the plug-in and the tools alike.
 //
-// Each kind's behaviour is a class of its own (gpu/Light.h); MakeLight (gpu/LightKinds.cpp)
-// makes the light of a code. Adding a kind: docs/DESIGN.md, "How to add a light kind".
+// Each kind's behaviour is a class of its own (gpu/Light.h); MakeLight (gpu/MakeLight.h)
+// makes the light of a code.
 #include <cstdint>
 
 #include "settings/PluginCfg.h"
@@ -18,9 +18,9 @@ struct LightKind {
 };
 
 inline constexpr LightKind kLightKinds[] = {
-    {kAttributeLogo, "Video Card", "Logo"},
-    {kAttributeSli, "SLI Cable", "SLI"},
-    {kAttributeZones, "Light Zones", "Zones"},
+#define GLOWMETER_LIGHT_KIND(code, name, label, construction) {code, name, label},
+#include "gpu/LightKindList.h"
+#undef GLOWMETER_LIGHT_KIND
 };
 constexpr int kLightKindCount = static_cast<int>(sizeof kLightKinds / sizeof kLightKinds[0]);
 

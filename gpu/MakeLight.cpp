@@ -1,4 +1,4 @@
-// One maker for each row of gpu/LightKinds.h, in the same order.
+// The light of each row of gpu/LightKindList.h, made as the row's construction says.
 #include "gpu/MakeLight.h"
 
 #include "gpu/BoardLight.h"
@@ -9,11 +9,17 @@ namespace {
 
 using Maker = Light* (*)(LightStorage&);
 
-Light* MakeLogo(LightStorage& storage) { return MakeLightIn<BoardLight>(storage, NV_GPU_IA_LOGO_BRIGHTNESS); }
-Light* MakeSli(LightStorage& storage) { return MakeLightIn<BoardLight>(storage, NV_GPU_IA_SLI_BRIGHTNESS); }
-Light* MakeZones(LightStorage& storage) { return MakeLightIn<ZoneLights>(storage); }
-
-constexpr Maker kMakers[] = {MakeLogo, MakeSli, MakeZones};
+// One maker per row, in the rows' order; each kind must fit the object's storage.
+constexpr Maker kMakers[] = {
+#define GLOWMETER_LIGHT_KIND(code, name, label, construction)                                                        \
+    [](LightStorage& storage) -> Light* {                                                                           \
+        static_assert(sizeof(decltype(construction)) <= kLightStorageSize, "a kind of light outgrew its room"); \
+        static_assert(alignof(decltype(construction)) <= alignof(std::max_align_t), "a kind needs more alignment"); \
+        return new (storage.bytes) construction;                                                                    \
+    },
+#include "gpu/LightKindList.h"
+#undef GLOWMETER_LIGHT_KIND
+};
 static_assert(sizeof kMakers / sizeof kMakers[0] == kLightKindCount, "one maker for each kind of light");
 
 }  // namespace

@@ -8,15 +8,15 @@ namespace {
 constexpr unsigned kLoadedSavedEdited = kKeyLoaded | kKeySaved | kKeyEdited;
 
 // A number key without a range forced on load.
-constexpr SettingKey Number(KeyScope scope, const char* section, const char* name, KeyType type, size_t offset,
+constexpr SettingKey Number(SettingId id, KeyScope scope, const char* section, const char* name, KeyType type, size_t offset,
                             int64_t fallback, unsigned use) {
-    return {scope, section, name, type, offset, 4, fallback, "", false, 0, 0, use};
+    return {id, scope, section, name, type, offset, 4, fallback, "", false, 0, 0, use};
 }
 
 // A number key that the load forces into low..high.
-constexpr SettingKey Ranged(KeyScope scope, const char* section, const char* name, KeyType type, size_t offset,
+constexpr SettingKey Ranged(SettingId id, KeyScope scope, const char* section, const char* name, KeyType type, size_t offset,
                             int64_t fallback, int64_t low, int64_t high, unsigned use) {
-    return {scope, section, name, type, offset, 4, fallback, "", true, low, high, use};
+    return {id, scope, section, name, type, offset, 4, fallback, "", true, low, high, use};
 }
 
 constexpr KeyScope kGlobal = KeyScope::kGlobal;
@@ -27,25 +27,39 @@ constexpr KeyType kUnsigned = KeyType::kUnsigned;
 }  // namespace
 
 constexpr SettingKey kSettingKeys[kSettingKeyCount] = {
-    Number(kGlobal, "GLOBAL", "Debug", kSigned, offsetof(PLUGINCFG, Debug), 0, kKeyLoaded),
-    Number(kGlobal, "GLOBAL", "AutoDetect", kSigned, offsetof(PLUGINCFG, AutoDetect), 0, kKeySaved | kKeyEdited),
-    Ranged(kGlobal, "GLOBAL", "Decay", kUnsigned, offsetof(PLUGINCFG, Decay), 4, 1, 8, kLoadedSavedEdited),
-    Number(kGlobal, "HALOSEQ", "Enable", kSigned, offsetof(PLUGINCFG, PlayerEnable), 1, kLoadedSavedEdited),
-    Ranged(kGlobal, "HALOSEQ", "Wait", kUnsigned, offsetof(PLUGINCFG, PlayerWait), 10, 5, 60, kLoadedSavedEdited),
-    Number(kSlot, "DEVICE", "Enable", kSigned, offsetof(DEVICECFG, Enable), 0, kLoadedSavedEdited),
-    Number(kSlot, "DEVICE", "Display", kUnsigned, offsetof(DEVICECFG, Display), 0, kLoadedSavedEdited),
-    Number(kSlot, "DEVICE", "GPU", kUnsigned, offsetof(DEVICECFG, GPU), kDefaultIsSlotNumber, kLoadedSavedEdited),
-    Number(kSlot, "DEVICE", "Attribute", kSigned, offsetof(DEVICECFG, Attribute), 0, kLoadedSavedEdited),
-    Number(kSlot, "DEVICE", "Channel", kSigned, offsetof(DEVICECFG, Channel), 0, kLoadedSavedEdited),
+    // id, scope, section, name, type; field, default, (range low, high,) use
+    Number(SettingId::kDebug, kGlobal, "GLOBAL", "Debug", kSigned,
+           offsetof(PLUGINCFG, Debug), 0, kKeyLoaded),
+    Number(SettingId::kAutoDetect, kGlobal, "GLOBAL", "AutoDetect", kSigned,
+           offsetof(PLUGINCFG, AutoDetect), 0, kKeySaved | kKeyEdited),
+    Ranged(SettingId::kDecay, kGlobal, "GLOBAL", "Decay", kUnsigned,
+           offsetof(PLUGINCFG, Decay), 4, 1, 8, kLoadedSavedEdited),
+    Number(SettingId::kPlayerEnable, kGlobal, "HALOSEQ", "Enable", kSigned,
+           offsetof(PLUGINCFG, PlayerEnable), 1, kLoadedSavedEdited),
+    Ranged(SettingId::kPlayerWait, kGlobal, "HALOSEQ", "Wait", kUnsigned,
+           offsetof(PLUGINCFG, PlayerWait), 10, 5, 60, kLoadedSavedEdited),
+    Number(SettingId::kSlotEnable, kSlot, "DEVICE", "Enable", kSigned,
+           offsetof(DEVICECFG, Enable), 0, kLoadedSavedEdited),
+    Number(SettingId::kSlotDisplay, kSlot, "DEVICE", "Display", kUnsigned,
+           offsetof(DEVICECFG, Display), 0, kLoadedSavedEdited),
+    Number(SettingId::kSlotGpu, kSlot, "DEVICE", "GPU", kUnsigned,
+           offsetof(DEVICECFG, GPU), kDefaultIsSlotNumber, kLoadedSavedEdited),
+    Number(SettingId::kSlotAttribute, kSlot, "DEVICE", "Attribute", kSigned,
+           offsetof(DEVICECFG, Attribute), 0, kLoadedSavedEdited),
+    Number(SettingId::kSlotChannel, kSlot, "DEVICE", "Channel", kSigned,
+           offsetof(DEVICECFG, Channel), 0, kLoadedSavedEdited),
 };
 
 namespace {
 
-// Every field lies inside its record, a number's field is 32 bits, a text's holds at least
-// its terminator, and the global keys come before the slot keys (the order of a new file).
+// Each row stands at its id's place, every field lies inside its record, a number's field is
+// 32 bits, a text's holds at least its terminator, and the global keys come before the slot
+// keys (the order of a new file).
 constexpr bool RowsFitTheirRecords() {
     bool slotKeysBegun = false;
-    for (const SettingKey& key : kSettingKeys) {
+    for (int i = 0; i < kSettingKeyCount; ++i) {
+        const SettingKey& key = kSettingKeys[i];
+        if (static_cast<int>(key.id) != i) return false;
         const size_t record = key.scope == KeyScope::kGlobal ? sizeof(PLUGINCFG) : sizeof(DEVICECFG);
         if (key.offset + key.size > record) return false;
         if (key.type == KeyType::kText ? key.size < 1 || key.size > kLongestKeyText : key.size != 4) return false;

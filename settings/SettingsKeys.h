@@ -35,7 +35,24 @@ constexpr size_t kLongestKeyText = 256;
 // The default of a slot key that is the slot's own number (GPU: slot 3 defaults to GPU 3).
 constexpr int64_t kDefaultIsSlotNumber = INT64_MIN;
 
+// The keys by name, in the table's order (a row's id is its index): the order a save writes
+// them, the global keys first, then each slot's keys.
+enum class SettingId : int {
+    kDebug,
+    kAutoDetect,
+    kDecay,
+    kPlayerEnable,
+    kPlayerWait,
+    kSlotEnable,
+    kSlotDisplay,
+    kSlotGpu,
+    kSlotAttribute,
+    kSlotChannel,
+    kCount
+};
+
 struct SettingKey {
+    SettingId id;
     KeyScope scope;
     const char* section;  // "GLOBAL", "HALOSEQ"; for a slot key the stem of "DEVICEn"
     const char* name;
@@ -50,21 +67,6 @@ struct SettingKey {
     unsigned use;          // KeyUse bits
 };
 
-// Every key, in the order a save writes them: the global keys first, then each slot's keys.
-// Index the table with SettingId.
-enum class SettingId : int {
-    kDebug,
-    kAutoDetect,
-    kDecay,
-    kPlayerEnable,
-    kPlayerWait,
-    kSlotEnable,
-    kSlotDisplay,
-    kSlotGpu,
-    kSlotAttribute,
-    kSlotChannel,
-    kCount
-};
 constexpr int kSettingKeyCount = static_cast<int>(SettingId::kCount);
 extern const SettingKey kSettingKeys[kSettingKeyCount];
 

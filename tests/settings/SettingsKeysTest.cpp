@@ -13,9 +13,9 @@
 namespace {
 
 // Keys of the kinds the table may grow to, laid over fields of the record that exist.
-constexpr SettingKey kSignedRanged = {KeyScope::kGlobal, "GLOBAL", "Gain", KeyType::kSigned,
+constexpr SettingKey kSignedRanged = {SettingId::kCount, KeyScope::kGlobal, "GLOBAL", "Gain", KeyType::kSigned,
                                       offsetof(PLUGINCFG, PlayerEnable), 4, 0, "", true, -12, 24, kKeyLoaded};
-constexpr SettingKey kText = {KeyScope::kSlot, "DEVICE", "Colour", KeyType::kText,
+constexpr SettingKey kText = {SettingId::kCount, KeyScope::kSlot, "DEVICE", "Colour", KeyType::kText,
                               offsetof(DEVICECFG, Name), 8, 0, "", false, 0, 0, kKeyLoaded | kKeySaved};
 
 TEST(SettingsKeys, EachKeyIsNamedOnceInItsSectionAndMeansSomething) {
