@@ -17,6 +17,6 @@ void Quit(winampVisModule* module);
 void TakeDialogResult();
 
 // Called when the DLL is unloaded: a run still active (the host freed the DLL without Quit)
-// ends here, so its timer can't call into the unloaded code, the zones get the user's
+// ends here, so its timer can't call into the unloaded code, the lights give the user's
 // lighting back and the player resumes. When the process ends, the driver is not called.
 void EndRunAtUnload(bool processEnds);
