@@ -45,7 +45,7 @@ int Render(winampVisModule* module) {
     // is touched (after Quit the zones are the user's again).
     if (!g_Run.IsActive()) return 0;
     // Settings that Config handed over are taken here, on the run's thread, before the frame.
-    if (g_Run.HasPending()) TakeHandover();
+    if (g_Run.HasPending()) TakeDialogResult();
 
     const int leftPeak = ChannelPeak(module->waveformData[0]);
     const int rightPeak = ChannelPeak(module->waveformData[1]);
