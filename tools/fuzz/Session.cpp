@@ -1,6 +1,7 @@
 #include "tools/fuzz/Session.h"
 
 #include "tools/common/Utf8Text.h"
+#include "support/FineClock.h"
 #include "tools/host/FrameClock.h"
 #include "tools/nvapi_sim/NvapiSim.h"
 
@@ -64,12 +65,12 @@ void Session::Init(int module) {
 
 void Session::Render(int module) {
     NvSim_ClearCalls();
-    const FrameClock clock;
+    const double start = FineClockMs();
     {
         Deadline deadline(context_.guard, "Render", kFrameDeadlineMs);
         modules_[module]->Render(modules_[module]);
     }
-    context_.tally.CountFrame(static_cast<double>(clock.ElapsedMs()));
+    context_.tally.CountFrame(FineClockMs() - start);
     machine_.JudgeFrameSets(named_, inRun_, context_.tally);
     // The host's thread goes on dispatching between frames: the player timer ticks there.
     PumpMessages();
