@@ -1,11 +1,7 @@
 #include "tools/fuzz/Holdings.h"
 
-#include <winsock2.h>
-#include <iphlpapi.h>
-
-#include <vector>
-
 #include "tools/common/ProcessFigures.h"
+#include "tools/common/UdpEndpoints.h"
 
 namespace fuzz {
 
@@ -23,27 +19,12 @@ int CountMessageWindows() {
 }
 
 int CountUdpEndpoints(const std::set<unsigned short>& ownPorts, bool countUnowned) {
-    std::vector<char> table(16384);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        DWORD size = static_cast<DWORD>(table.size());
-        const DWORD result = GetExtendedUdpTable(table.data(), &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
-        if (result == ERROR_INSUFFICIENT_BUFFER) {
-            table.resize(size + 1024);
-            continue;
-        }
-        if (result != NO_ERROR) return 0;
-        const auto* rows = reinterpret_cast<const MIB_UDPTABLE_OWNER_PID*>(table.data());
-        int count = 0;
-        for (DWORD i = 0; i < rows->dwNumEntries; ++i) {
-            const MIB_UDPROW_OWNER_PID& row = rows->table[i];
-            const unsigned short port = ntohs(static_cast<u_short>(row.dwLocalPort));
-            const bool mine = row.dwOwningPid == GetCurrentProcessId() || (countUnowned && row.dwOwningPid == 0);
-            if (mine && ownPorts.count(port) == 0)
-                ++count;
-        }
-        return count;
+    int count = 0;
+    for (const UdpEndpoint& endpoint : UdpEndpoints()) {
+        const bool mine = endpoint.ownerPid == GetCurrentProcessId() || (countUnowned && endpoint.ownerPid == 0);
+        count += mine && ownPorts.count(endpoint.port) == 0;
     }
-    return 0;
+    return count;
 }
 
 }  // namespace

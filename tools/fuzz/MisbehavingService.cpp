@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/common/LoopbackSocket.h"
+
 namespace fuzz {
 
 namespace {
@@ -10,27 +12,13 @@ constexpr char kMarker[] = "fuzz-marker";
 constexpr DWORD kCollectWaitMs = 3000;
 constexpr long kPollUs = 5000;
 
-SOCKET LoopbackSocket(unsigned short port) {
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    if (s == INVALID_SOCKET) return s;
+// A loopback socket that holds bursts (a flood, copies of replies) without dropping them.
+SOCKET ServiceSocket(unsigned short port) {
+    const SOCKET s = LoopbackUdpSocket(port);
     const int bufferBytes = 1 << 20;
-    setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bufferBytes), sizeof bufferBytes);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        closesocket(s);
-        return INVALID_SOCKET;
-    }
+    if (s != INVALID_SOCKET)
+        setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bufferBytes), sizeof bufferBytes);
     return s;
-}
-
-unsigned short PortOf(SOCKET s) {
-    sockaddr_in address = {};
-    int length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
 }
 
 std::string Reply(const std::string& request, int32_t status) {
@@ -46,12 +34,12 @@ MisbehavingService::MisbehavingService() {
     InitializeCriticalSection(&guard_);
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
-    main_ = LoopbackSocket(kLightServicePort);
-    other_ = LoopbackSocket(0);
-    marker_ = LoopbackSocket(0);
+    main_ = ServiceSocket(kLightServicePort);
+    other_ = ServiceSocket(0);
+    marker_ = ServiceSocket(0);
     if (main_ == INVALID_SOCKET || other_ == INVALID_SOCKET || marker_ == INVALID_SOCKET) return;
-    otherPort_ = PortOf(other_);
-    markerPort_ = PortOf(marker_);
+    otherPort_ = LocalPort(other_);
+    markerPort_ = LocalPort(marker_);
     thread_ = CreateThread(nullptr, 0, &MisbehavingService::ThreadMain, this, 0, nullptr);
 }
 
