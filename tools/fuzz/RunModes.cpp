@@ -100,6 +100,8 @@ void CallCase(Context& context, Random& random) {
                 // left behind.
                 SettingsFile file = AnySettings(random, machine, choice);
                 if (file.kind == SettingsFile::Kind::kLocked) file.kind = SettingsFile::Kind::kText;
+                context.Tell("new settings file, " + std::to_string(file.bytes.size()) + " bytes, kind " +
+                             std::to_string(static_cast<int>(file.kind)));
                 context.stage.Write(file);
                 watch.Rebase();
             }

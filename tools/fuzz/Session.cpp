@@ -35,6 +35,7 @@ void Session::Free() {
     }
     for (winampVisModule*& module : modules_) module = nullptr;
     inRun_ = false;
+    live_ = Slots();
     named_.clear();
     NvSim_ClearCalls();
 }
@@ -54,7 +55,8 @@ winampVisModule* Session::GetModule(int index) {
 void Session::Init(int module) {
     context_.Tell("Init module " + std::to_string(module));
     // The run loads the file; one that can't be read leaves the settings as they stood.
-    if (context_.stage.SettingsReadable()) named_ = machine_.Named(ReadSlots(context_.stage.SettingsPath()));
+    if (context_.stage.SettingsReadable()) live_ = ReadSlots(context_.stage.SettingsPath());
+    named_ = machine_.Named(live_);
     {
         Deadline deadline(context_.guard, "Init", kCallDeadlineMs);
         modules_[module]->Init(modules_[module]);
@@ -64,6 +66,7 @@ void Session::Init(int module) {
 }
 
 void Session::Render(int module) {
+    context_.Tell("Render module " + std::to_string(module));
     NvSim_ClearCalls();
     const double start = FineClockMs();
     {
@@ -90,6 +93,8 @@ void Session::Quit(int module) {
 
 void Session::Config(int module) {
     context_.Tell("Config module " + std::to_string(module) + " (Cancel)");
+    // A cancelled dialog leaves the settings it loaded live (the lights a run opened stay).
+    if (context_.stage.SettingsReadable()) live_ = ReadSlots(context_.stage.SettingsPath());
     {
         Deadline deadline(context_.guard, "Config", kDialogDeadlineMs);
         modules_[module]->Config(modules_[module]);

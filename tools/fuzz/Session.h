@@ -48,7 +48,8 @@ private:
     std::unique_ptr<VisPlugin> plugin_;
     winampVisModule* modules_[3] = {};
     bool inRun_ = false;
-    Lights named_;  // the lights the run's settings name
+    Slots live_ = {};  // the slots as the plug-in holds them: loaded by Init and by Config
+    Lights named_;     // the lights the run's settings name
 };
 
 // Watches one case from before the plug-in is loaded to after it was freed: the folder's
