@@ -23,6 +23,8 @@ public:
     // writes nothing and is true); false without an Open, or when the driver refuses (the
     // next Open then starts from what the board reports).
     bool GiveBack(NvPhysicalGpuHandle gpu) override;
+    // Boards ignore zone sets that come too soon after the last they took.
+    bool Spaced() const override { return true; }
 
 private:
     NV_GPU_CLIENT_ILLUM_ZONE_INFO_PARAMS_V1 info_;

@@ -14,7 +14,11 @@
 //   g_LightOpened
 //   g_RenderLock        plugin/PluginState.cpp          the run's (Render's stamp, the player
 //                                                       timer's tick); tried, never waited for
-//   g_Player            plugin/PlayerCoordination.cpp   the run's, flags under the render lock
+//   g_UpdatePace,       plugin/PluginState.cpp          the rendering thread's (Render); Init and
+//   g_MeterHold,                                        the restart start them over, Quit gives
+//   g_ZoneSchedule                                      back the zones' waiting levels
+//   g_Player            plugin/PlayerCoordination.cpp   the run's; the timer's own thread ticks;
+//                                                       flags under the render lock
 //   g_Clock             plugin/PlayerClock.cpp          the run's; replaced by tests
 //   g_RenderClock       plugin/RenderClock.cpp          the rendering thread's; replaced by tests
 //   g_Run               plugin/RunControl.cpp           both: the hand-over from Config to the
@@ -30,6 +34,9 @@
 //   the driver library's nvapi_QueryInterface
 //                       gpu/NvApi.cpp                   any: resolved once
 #include "gpu/CNVGF.h"
+#include "plugin/MeterHold.h"
+#include "plugin/UpdatePace.h"
+#include "plugin/ZoneSchedule.h"
 #include "settings/PluginCfg.h"
 #include "support/CCS.h"
 
@@ -41,6 +48,12 @@ extern CNVGF g_Devices[kDeviceSlots];
 // earlier selection left (another GPU's index, another display), so its sets would reach a
 // light the slot does not name.
 extern bool g_LightOpened[kDeviceSlots];
+
+// The run's pace of updates (the module's delayMs, remembered at Init), what the meter holds
+// between two updates, and when each GPU's zones may be set again.
+extern UpdatePace g_UpdatePace;
+extern MeterHold g_MeterHold;
+extern ZoneSchedule g_ZoneSchedule;
 
 // Guards the player-coordination flags and the last-render tick; only ever tried.
 extern CCS g_RenderLock;
