@@ -285,8 +285,10 @@ TEST_F(HostRun, LastRowsRenderedOnAfterTheTrackDarkenTheLightsAndLetHaloseqResum
     EXPECT_EQ(got[2].message, haloseq::kResumeMessage);
     ASSERT_NE(darkSeenAt, 0u);
     const long long resumeAfterNewRowsMs = static_cast<long long>(got[1].arrivedAt - darkSeenAt) + toDarkMs;
+    // The wait from the last stamp, which the first half second of repeats still made, and up to
+    // a tick of the one-second timer (the file is watched every 50 ms or so).
     EXPECT_GE(resumeAfterNewRowsMs, 5000 - 100);
-    EXPECT_LE(resumeAfterNewRowsMs, 5000 + 2000);
+    EXPECT_LE(resumeAfterNewRowsMs, 5000 + 500 + 1000 + 1000);
     const long beforeQuitMs = static_cast<long>(got[2].arrivedAt - got[1].arrivedAt);
     EXPECT_GE(beforeQuitMs, 1000) << "HALOSEQ resumed only as the module stopped";
     std::printf("lights dark %lld ms after the track's end and %lld ms after the last new rows, %zu driver sets "
