@@ -39,13 +39,15 @@ void ReleaseLightsAndPath() {
 }
 
 // Init's steps after the load: the render lock, the player, the lights, the diagnostic path,
-// and the frames' state (the first frame of a run sets the lights).
+// and the frames' state. The run's first frame sets the lights, and is music whatever rows
+// the host hands over: the player starts from paused, and only a stamped frame lets it resume.
 void StartRun() {
     g_UpdatePace.Restart();
     g_MeterHold.Clear();
     g_ZoneSchedule.DropWaiting();
     g_ZoneSchedule.SetGap(g_LiveConfig.ZoneGap);
     if (!g_RenderLock.IsCreated()) g_RenderLock.Create(kRenderLockName);
+    g_MusicWatch.Reset();
     if (g_LiveConfig.PlayerEnable) PlayerStart();
     ReleaseLightsAndPath();
     // Every slot is opened, enabled or not, so the dialog can show every slot's name.

@@ -64,6 +64,17 @@ void SetLights() {
     g_MeterHold.Clear();
 }
 
+void SetLightsDark() {
+    // The diagnostic path's requests bounded as in any update.
+    if (g_LiveConfig.Debug) g_Client.StartFrame();
+    for (int i = 0; i < kDeviceSlots; ++i) {
+        const DEVICECFG& slot = g_LiveConfig.Devices[i];
+        if (slot.Enable && SlotValue(slot.Channel, 0, 0) == 0) OutputLevel(i, slot, 0, 1);
+    }
+    g_MeterHold.Clear();
+    g_UpdatePace.Restart();
+}
+
 void SendWaitingZoneSets() {
     for (int i = 0; i < kDeviceSlots; ++i) {
         unsigned level = 0;

@@ -10,6 +10,11 @@
 // gap allows, else it waits (ZoneSchedule.h). The diagnostic path gets its two requests.
 void SetLights();
 
+// The music has stopped: every light that a frame sets is left as a silent frame leaves it, at
+// level 0, at once whatever the pace (a zone light when its gap allows); the meter and the
+// pace start over, so the music that comes back sets the lights at once.
+void SetLightsDark();
+
 // Sends the zone levels whose GPU's gap has passed. Every frame; never waits.
 void SendWaitingZoneSets();
 

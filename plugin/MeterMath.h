@@ -1,6 +1,8 @@
 #pragma once
-// The meter's pure arithmetic: channel peaks and the stepped brightness mapping.
-#include "sdk/WinampVis.h"
+// The meter's pure arithmetic: channel peaks, the value each slot takes of them and the
+// stepped brightness mapping.
+#include "sdk/Waveform.h"
+#include "settings/PluginCfg.h"
 
 namespace meter_detail {
 
@@ -30,6 +32,17 @@ static_assert(kWaveformSamples % meter_detail::kLanes == 0, "the rows split into
 
 // The both-channel value: the mean of the two peaks, truncated toward zero.
 inline int BothChannels(int leftPeak, int rightPeak) { return (leftPeak + rightPeak) / 2; }
+
+// The value that feeds a slot on `channel`, or -1 when the slot gets no output. A channel
+// code outside the list gives no output (rather than reusing another slot's level).
+inline int SlotValue(int channel, int leftPeak, int rightPeak) {
+    switch (channel) {
+        case kChannelLeft: return leftPeak;
+        case kChannelRight: return rightPeak;
+        case kChannelBoth: return BothChannels(leftPeak, rightPeak);
+        default: return -1;
+    }
+}
 
 // The stepped mapping of a value 0..127 to a brightness level 0..100.
 inline int MapLevel(int d) {

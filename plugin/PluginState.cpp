@@ -6,3 +6,4 @@ UpdatePace g_UpdatePace;
 MeterHold g_MeterHold;
 ZoneSchedule g_ZoneSchedule;
 CCS g_RenderLock;
+MusicWatch g_MusicWatch;

@@ -19,6 +19,8 @@
 //   g_ZoneSchedule                                      back the zones' waiting levels
 //   g_Player            plugin/PlayerCoordination.cpp   the run's; the timer's own thread ticks;
 //                                                       flags under the render lock
+//   g_MusicWatch        plugin/PluginState.cpp          the rendering thread's; reset when a run
+//                                                       starts, before its first frame
 //   g_Clock             plugin/PlayerClock.cpp          the run's; replaced by tests
 //   g_RenderClock       plugin/RenderClock.cpp          the rendering thread's; replaced by tests
 //   g_Run               plugin/RunControl.cpp           both: the hand-over from Config to the
@@ -37,6 +39,7 @@
 #include "plugin/MeterHold.h"
 #include "plugin/UpdatePace.h"
 #include "plugin/ZoneSchedule.h"
+#include "plugin/MusicWatch.h"
 #include "settings/PluginCfg.h"
 #include "support/CCS.h"
 
@@ -58,3 +61,6 @@ extern ZoneSchedule g_ZoneSchedule;
 // Guards the player-coordination flags and the last-render tick; only ever tried.
 extern CCS g_RenderLock;
 constexpr const char* kRenderLockName = "CCS_GLOWMETER_VIS_RENDER";
+
+// Whether the frames still bring music, or repeat the rows of a host that stopped playing.
+extern MusicWatch g_MusicWatch;

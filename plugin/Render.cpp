@@ -1,27 +1,17 @@
 // The per-frame meter: channel peaks to brightness levels on every enabled light, at the
-// module's pace whatever the host's.
+// module's pace whatever the host's, until the host's rows show that the music has stopped.
 #include "plugin/Render.h"
 
 #include "plugin/Lifecycle.h"
 #include "plugin/LightOutput.h"
 #include "plugin/MeterMath.h"
+#include "plugin/MusicWatch.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
 #include "plugin/RunControl.h"
 
 namespace {
-
-// The value that feeds a slot in this frame, or -1 when the slot gets no output. A channel
-// code outside the list gives no output (rather than reusing another slot's level).
-int SlotValue(int channel, int leftPeak, int rightPeak) {
-    switch (channel) {
-        case kChannelLeft: return leftPeak;
-        case kChannelRight: return rightPeak;
-        case kChannelBoth: return BothChannels(leftPeak, rightPeak);
-        default: return -1;
-    }
-}
 
 // The meter's part of a frame: each enabled slot's value goes into what the meter holds
 // until the next update.
@@ -44,9 +34,19 @@ int Render(winampVisModule* module) {
     // Settings that Config handed over are taken here, on the rendering thread, before the frame.
     if (g_Run.HasPending()) TakeDialogResult();
     const double now = RenderClockNow();
+    g_ZoneSchedule.SetGap(g_LiveConfig.ZoneGap);
+
+    // A host may go on rendering the last rows after the music stopped: the lights go dark
+    // once, at once, then nothing new is set (a zone set still waiting for its gap goes) and no
+    // frame is stamped, so HALOSEQ gets the lights back.
+    const MusicFrame music = g_MusicWatch.Look(module->waveformData, now);
+    if (music == MusicFrame::kStops) SetLightsDark();
+    if (music == MusicFrame::kStops || music == MusicFrame::kStopped) {
+        SendWaitingZoneSets();
+        return 0;
+    }
 
     MeasureFrame(*module);
-    g_ZoneSchedule.SetGap(g_LiveConfig.ZoneGap);
     // The module's pace: a frame that comes sooner than it only feeds the meter.
     if (g_UpdatePace.Due(now)) SetLights();
     SendWaitingZoneSets();

@@ -4,6 +4,7 @@
 //   glowmeter-host --list [plugin.dll]
 //   glowmeter-host --config [--module N] [plugin.dll]
 //   glowmeter-host --config-at SECONDS [options] [plugin.dll] track.wav
+//   glowmeter-host --keep-rendering SECONDS [options] [plugin.dll] track.wav
 #include <string>
 
 // How the plug-in's module is run: the ways of the players that load Winamp visualization
@@ -23,6 +24,7 @@ struct HostOptions {
     long long configAtMs = -1;  // open the settings at this position of the track; -1: never
     HostPattern pattern = HostPattern::kWinamp;
     long long idleMs = 0;    // after the track, the module stays on this long without frames
+    long long keepRenderingMs = 0;  // after the track, go on rendering its last rows this long
     bool fast = false;       // render without real-time pacing
     bool list = false;       // list the modules and stop
     bool config = false;     // open the module's settings and stop

@@ -24,6 +24,9 @@ struct PlayOptions {
     long long configAtMs = -1;  // open the settings when the track reaches this position; -1 never
     HostPattern pattern = HostPattern::kWinamp;
     long long idleMs = 0;      // after the track, the module stays on this long without frames
+    // After the track, the frames go on this long with the rows of its last frame, as players
+    // other than Winamp keep rendering once the music stops (Winamp renders no more).
+    long long keepRenderingMs = 0;
 };
 
 struct PlayResult {

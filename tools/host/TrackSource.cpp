@@ -31,7 +31,8 @@ bool TrackSource::NextFrame(winampVisModule& module) {
     const uint64_t position = NextPosition();
     if (position >= totalMs) {
         SetPosition(totalMs);
-        return false;
+        // For keepRenderingMs after the track's end, each frame keeps the rows of the last one.
+        return position - totalMs < static_cast<uint64_t>(options_.keepRenderingMs);
     }
     SetPosition(position);
     FillWaveformRows(audio_, static_cast<size_t>(FrameAtMs(audio_, position)), module.waveformData);

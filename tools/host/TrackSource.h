@@ -5,6 +5,7 @@
 //     whoever calls Render sleeps between frames; played fast, it steps delayMs a frame;
 //   - in steps (a decoder): each frame is the next chunk of sound, `stepMs` long, handed
 //     over when the clock reaches it (at once when played fast).
+// After the track's end, for keepRenderingMs more, each frame keeps the rows of the last one.
 #include <windows.h>
 
 #include <cstdint>
