@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "tests/common/TempFolder.h"
@@ -25,10 +27,6 @@ namespace {
 
 using testrun::SetCall;
 using Sets = std::vector<SetCall>;
-
-// Render's clock in these tests: frames come at the times a test gives.
-double g_RenderNow = 0;
-double TestRenderClock() { return g_RenderNow; }
 
 struct PluginRun : ::testing::Test {
     winampVisModule module = {};
@@ -537,6 +535,46 @@ TEST_F(PluginRun, ZoneSetsWaitOutTheGapAndTheRunsEndDropsNone) {
     NvSim_ClearCalls();
     Quit(&module);  // the clock stands still: Quit waits out the gap on the fine clock
     EXPECT_EQ(zoneSets(), std::vector<unsigned>({25, 60})) << "the last level, then the user's lighting";
+}
+
+// A track that stops while frames come faster than the module's pace: the lights go dark at
+// the frame where the repeat reaches half a second, due or not; a zone light's dark set waits
+// out its gap and goes with the stopped frames; music that comes back sets the lights at once.
+TEST_F(PluginRun, AStoppedTrackDarkensAtOnceWhateverThePace) {
+    NvSim_Reset();
+    const ZoneSpec single = {NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR, NV_GPU_CLIENT_ILLUM_CTRL_MODE_MANUAL, {60}};
+    AddDisplayOf({AddZoneBoard("Zone Board", {single}, true)});
+    SetRenderClock(TestRenderClock);
+    module.delayMs = 50;
+    PLUGINCFG cfg = Quiet();
+    cfg.ZoneGap = 45;
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    cfg.Devices[1] = {1, 0, 0, kAttributeZones, kChannelLeft, ""};
+    g_RenderNow = 1000;
+    Start(cfg);
+    struct Calls {
+        Sets logo;
+        std::vector<unsigned> zones;
+        bool operator==(const Calls& other) const { return logo == other.logo && zones == other.zones; }
+    };
+    std::map<int, Calls> calls;  // by the frame's time, the frames that called the driver
+    auto frame = [&](int at, int peak) {
+        g_RenderNow = at;
+        Calls made;
+        made.logo = Frame(peak, 0);
+        for (const NvSimCall& call : DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl)) made.zones.push_back(call.value);
+        if (!made.logo.empty() || !made.zones.empty()) calls[at] = made;
+    };
+    for (int at = 1000; at < 2000; at += 10) frame(at, 90);  // the same rows from 1010 ms on
+    frame(2000, 60);
+    EXPECT_EQ(calls[1490], (Calls{{{0, 0, 70}, {0, 0, 17}}, {}})) << "the last update of the music";
+    EXPECT_EQ(calls[1510], (Calls{{{0, 0, 0}, {0, 0, 0}}, {}})) << "half a second of the same rows";
+    // The zones' sets go a frame after each update (45 ms after the last), the last at 1500 ms.
+    EXPECT_EQ(calls[1500], (Calls{{}, {17}}));
+    EXPECT_EQ(calls[1550], (Calls{{}, {0}})) << "the zones' dark set, after their gap";
+    EXPECT_EQ(calls.rbegin()->first, 2000) << "a call while the track stood still";
+    EXPECT_EQ(std::prev(calls.end(), 2)->first, 1550) << "a call while the track stood still";
+    EXPECT_EQ(calls[2000], (Calls{{{0, 0, 40}, {0, 0, 10}}, {10}})) << "the music back, at once";
 }
 
 }  // namespace
