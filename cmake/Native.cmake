@@ -17,12 +17,12 @@ add_compile_options(${GLOWMETER_SANITIZE} -fno-omit-frame-pointer -O1 -g)
 add_link_options(${GLOWMETER_SANITIZE})
 
 # The plug-in's sources that need no Windows. A source is listed here once it builds without
-# <windows.h>; ZoneLights.cpp calls the driver through gpu/NvApi.cpp, which loads it from the
-# system folder, so it is only compiled (its warnings and its records' layout checks).
+# <windows.h>. The kinds of light call the driver through gpu/NvApi.cpp, which loads it from
+# the system folder, so they are only compiled (their warnings and the records' layout checks).
 set(GLOWMETER_NATIVE_SOURCES
   support/CSTR.cpp support/IntegerFormat.cpp support/NumberList.cpp support/ProfileText.cpp
-  support/SystemLibraryPath.cpp settings/PluginCfg.cpp)
-set(GLOWMETER_NATIVE_COMPILE_ONLY gpu/ZoneLights.cpp)
+  support/SystemLibraryPath.cpp settings/PluginCfg.cpp settings/SettingsKeys.cpp)
+set(GLOWMETER_NATIVE_COMPILE_ONLY gpu/BoardLight.cpp gpu/MakeLight.cpp gpu/ZoneLights.cpp)
 
 # How the plug-in's code is built here: as in the DLL, without exceptions, but with run-time
 # types, which UndefinedBehaviorSanitizer needs to check the dynamic type of CSTR and its kin
@@ -64,10 +64,11 @@ function(glowmeter_native_test name)
 endfunction()
 
 # The test sources that need no Windows; the Wine builds run the same files (tests/support,
-# tests/plugin, tests/client).
+# tests/settings, tests/plugin, tests/client).
 glowmeter_native_test(native_support
   tests/support/CstrTest.cpp tests/support/IntegerFormatTest.cpp tests/support/NumberListTest.cpp
   tests/support/ProfileTextTest.cpp tests/support/SystemLibraryPathTest.cpp)
+glowmeter_native_test(native_settings tests/settings/SettingsKeysTest.cpp)
 glowmeter_native_test(native_plugin tests/plugin/MeterMathTest.cpp)
 glowmeter_native_test(native_client tests/client/LightMessageTest.cpp)
 

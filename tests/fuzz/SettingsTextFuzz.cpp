@@ -7,16 +7,21 @@
 //   [GLOBAL]\r\nDecay=4\r\n...
 //
 // The file's bytes get a block of their exact size, so a read past them stops the run. The
-// value found is looked up again into buffers of several sizes, and scanned as a number list.
-// Stops the run: any sanitizer report, and a value that breaks what FindProfileValue promises
-// (terminated inside its buffer, cut from the whole value, no line end, no leading blank) or a
-// number list read beyond its count.
+// named key is looked up into buffers of several sizes, and its value scanned as a number
+// list; then every key of the settings table, in each slot, is looked up as the read-back
+// check does, and its number forced into the key's range and written as the save writes it.
+// Stops the run: any sanitizer report, and a result that breaks a promise: a value terminated
+// inside its buffer, cut from the whole value, without line end or leading blank; a number
+// list read up to its count only; a number inside its key's range, whose text reads back as
+// that number.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "settings/SettingsKeys.h"
 #include "support/NumberList.h"
 #include "support/ProfileText.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -47,6 +52,46 @@ std::unique_ptr<char[]> Find(const char* text, size_t length, const std::string&
     return value;
 }
 
+// A copy of `text` in a block of its exact size, terminator included.
+std::unique_ptr<char[]> ExactCopy(const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    std::unique_ptr<char[]> copy(new char[size]);
+    std::memcpy(copy.get(), text, size);
+    return copy;
+}
+
+// Every key of the table (the slot keys in one slot), looked up as the save's read-back check
+// looks up what it wrote, with room for the longest number text and one character more; a
+// value found is taken as the key's number, forced into its range and written back as a save
+// writes it.
+void LookUpTheTable(const char* text, size_t length, int slotShown) {
+    for (const SettingKey& key : kSettingKeys) {
+        for (int slot = 0; slot < KeyInstances(key); ++slot) {
+            if (key.scope == KeyScope::kSlot && slot != slotShown) continue;
+            char section[16];
+            KeySection(key, slot, section, sizeof section);
+            const std::unique_ptr<char[]> exactSection = ExactCopy(section);
+            const std::unique_ptr<char[]> exactName = ExactCopy(key.name);
+            const size_t valueSize = kNumberTextSize + 1;
+            std::unique_ptr<char[]> value(new char[valueSize]);
+            if (!FindProfileValue(text, length, exactSection.get(), exactName.get(), value.get(), valueSize)) continue;
+
+            long number = static_cast<long>(KeyDefault(key, slot));
+            ScanNumberList(value.get(), &number, 1);
+            const uint32_t forced = ForcedIntoRange(key, static_cast<uint32_t>(number));
+            if (key.ranged) {
+                const int64_t seen =
+                    key.type == KeyType::kSigned ? static_cast<int64_t>(static_cast<int32_t>(forced)) : forced;
+                FuzzCheck(seen >= key.low && seen <= key.high, "a number is forced into its key's range");
+            }
+            std::unique_ptr<char[]> written(new char[kNumberTextSize]);
+            FormatKeyNumber(key, forced, written.get(), kNumberTextSize);
+            FuzzCheck(static_cast<uint32_t>(std::strtoll(written.get(), nullptr, 10)) == forced,
+                      "a number's text reads back as the number");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = ProfileTextOf(bytes.get(), length);
     FuzzCheck(text >= bytes.get() && length <= size && text + length <= bytes.get() + size,
               "the text lies inside the file's bytes");
+
+    LookUpTheTable(text, length, static_cast<int>(size % kDeviceSlots));
 
     bool found = false;
     const std::unique_ptr<char[]> whole = Find(text, length, section, key, 256, found);
