@@ -103,10 +103,11 @@ void Append(Tested& t, const char* text) {
 }
 
 void Format(Tested& t, uint32_t value, const std::string& format) {
-    if (!IsIntegerFormat(format.c_str())) return;
-    // Other arguments after the value: a format that read them would give another text.
+    // As INIFILE::Write does: a text of 256 characters.
     char text[256];
     char again[256];
+    if (!IsIntegerFormat(format.c_str(), sizeof text)) return;
+    // Other arguments after the value: a format that read them would give another text.
     const int length = std::snprintf(text, sizeof text, format.c_str(), static_cast<unsigned long>(value),
                                      0x11111111UL, 0x22222222UL);
     const int lengthAgain = std::snprintf(again, sizeof again, format.c_str(), static_cast<unsigned long>(value),

@@ -1,5 +1,5 @@
 // The format check of INIFILE's formatted write on its own: which caller formats may format
-// the one 32-bit integer that is passed, and nothing else.
+// the one 32-bit integer that is passed, and nothing else, into a text of a given size.
 #include <gtest/gtest.h>
 
 #include "support/IntegerFormat.h"
@@ -30,7 +30,24 @@ TEST(IntegerFormat, TakesExactlyOneIntegerConversion) {
         {"%-", false},     {"%d%", false},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(IsIntegerFormat(row.format), row.taken) << (row.format ? row.format : "(null)");
+        EXPECT_EQ(IsIntegerFormat(row.format, 256), row.taken) << (row.format ? row.format : "(null)");
+    }
+}
+
+// A field must fit the text with its terminator, however many digits its width is written with.
+TEST(IntegerFormat, TakesOnlyAFieldThatFitsTheText) {
+    struct Row {
+        const char* format;
+        unsigned int textSize;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"%255d", 256, true},  {"%0255lu", 256, true}, {"%256d", 256, false},
+        {"%9x", 10, true},     {"%10x", 10, false},    {"%4000000d", 256, false},
+        {"%99999999999999999999d", 256, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(IsIntegerFormat(row.format, row.textSize), row.taken) << row.format << " in " << row.textSize;
     }
 }
 
