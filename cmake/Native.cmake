@@ -21,7 +21,7 @@ add_link_options(${GLOWMETER_SANITIZE})
 # the system folder, so they are only compiled (their warnings and the records' layout checks).
 set(GLOWMETER_NATIVE_SOURCES
   support/CSTR.cpp support/IntegerFormat.cpp support/NumberList.cpp support/ProfileText.cpp
-  support/SystemLibraryPath.cpp settings/PluginCfg.cpp settings/SettingsKeys.cpp)
+  support/SystemLibraryPath.cpp settings/PluginCfg.cpp settings/SettingsKeys.cpp plugin/MusicWatch.cpp)
 set(GLOWMETER_NATIVE_COMPILE_ONLY gpu/BoardLight.cpp gpu/MakeLight.cpp gpu/ZoneLights.cpp)
 
 # How the plug-in's code is built here: as in the DLL, without exceptions, but with run-time
@@ -69,7 +69,7 @@ glowmeter_native_test(native_support
   tests/support/CstrTest.cpp tests/support/IntegerFormatTest.cpp tests/support/NumberListTest.cpp
   tests/support/ProfileTextTest.cpp tests/support/SystemLibraryPathTest.cpp)
 glowmeter_native_test(native_settings tests/settings/SettingsKeysTest.cpp)
-glowmeter_native_test(native_plugin tests/plugin/MeterMathTest.cpp)
+glowmeter_native_test(native_plugin tests/plugin/MeterMathTest.cpp tests/plugin/MusicWatchTest.cpp)
 glowmeter_native_test(native_client tests/client/LightMessageTest.cpp)
 
 # The fuzz targets need clang's libFuzzer.
