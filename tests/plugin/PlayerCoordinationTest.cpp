@@ -89,6 +89,18 @@ struct PlayerRun : ::testing::Test {
         Render(&module);
     }
 
+    // A frame of new rows that is stamped while the timer's thread ticks: a tick that holds
+    // the render lock at that moment costs the frame its stamp, so the frame comes again.
+    void StampedFrame(unsigned at) {
+        testrun::SetMusicFrame(module, 60, 60, ++musicFrame);
+        for (int tries = 0; tries < 100; ++tries) {
+            Frame(at);
+            if (g_Player.renderSeen && g_Player.lastRenderTick == at) return;
+        }
+        ADD_FAILURE() << "no frame was stamped";
+    }
+    unsigned musicFrame = 0;
+
     void Tick(unsigned at) {
         g_Now = at;
         PlayerTick();
@@ -148,7 +160,7 @@ TEST_F(PlayerRun, RealTimerResumesAfterTheWaitAndPausesOnceWhenFramesReturn) {
     SetPlayerTimerPeriod(50);
     StartPlayer();
     Init(&module);
-    Frame(100000);
+    StampedFrame(100000);
     ExpectState(1, 0);
     EXPECT_EQ(g_Player.lastRenderTick, 100000u);
 
@@ -164,7 +176,7 @@ TEST_F(PlayerRun, RealTimerResumesAfterTheWaitAndPausesOnceWhenFramesReturn) {
     EXPECT_TRUE(WaitForTicks(3));  // idle: the player runs, ticks do nothing
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
 
-    Frame(105500);
+    StampedFrame(105500);
     EXPECT_TRUE(WaitForTicks(3));
     ASSERT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
     ExpectState(1, 0);
