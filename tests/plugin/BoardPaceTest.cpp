@@ -17,6 +17,7 @@
 #include "tests/common/SettingsFile.h"
 #include "tests/gpu/SimFixture.h"
 #include "tests/plugin/PluginRun.h"
+#include "tests/plugin/RunFixture.h"
 #include "tests/plugin/SimMachine.h"
 
 namespace {
@@ -44,19 +45,10 @@ int Ignored(const std::vector<ZoneSet>& sets) {
     return ignored;
 }
 
-struct BoardPace : ::testing::Test {
-    winampVisModule module = {};
-    std::string settingsPath = SettingsPath();
-
+struct BoardPace : RunFixture {
     void SetUp() override {
+        RunFixture::SetUp();
         NvSim_Reset();
-        SetPlayerTimerPeriod(kNoPlayerTicks);
-    }
-    void TearDown() override {
-        if (g_RenderLock.IsCreated()) Quit(&module);
-        RemoveSettingsFile(settingsPath);
-        NvSim_Reset();
-        SetPlayerTimerPeriod(0);
     }
 
     // `gpus` boards of one zone each, with a board's gap, on one display.
@@ -71,11 +63,8 @@ struct BoardPace : ::testing::Test {
     }
 
     void Start(const PLUGINCFG& cfg, int delayMs) {
-        WriteSettingsFile(cfg, settingsPath);
-        g_LiveConfig = cfg;
         module.delayMs = delayMs;
-        Init(&module);
-        NvSim_ClearCalls();
+        RunFixture::Start(cfg);
     }
 
     static PLUGINCFG Settings(int attribute, int slots) {

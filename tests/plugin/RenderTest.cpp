@@ -21,6 +21,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/Render.h"
 #include "plugin/RenderClock.h"
+#include "tests/plugin/RunFixture.h"
 #include "tests/plugin/SimMachine.h"
 
 namespace {
@@ -28,31 +29,10 @@ namespace {
 using testrun::SetCall;
 using Sets = std::vector<SetCall>;
 
-struct PluginRun : ::testing::Test {
-    winampVisModule module = {};
-    std::string settingsPath = SettingsPath();
-
-    // The player timer's thread never ticks here: a tick would take the render lock that some
-    // tests hold on purpose.
+struct PluginRun : RunFixture {
     void SetUp() override {
+        RunFixture::SetUp();
         testrun::EightGpuMachine();
-        SetPlayerTimerPeriod(kNoPlayerTicks);
-    }
-
-    void TearDown() override {
-        if (g_RenderLock.IsCreated()) Quit(&module);
-        RemoveSettingsFile(settingsPath);
-        NvSim_Reset();
-        SetPlayerTimerPeriod(0);
-        SetRenderClock(nullptr);
-    }
-
-    // Starts a run on these settings (in the file and in memory alike) with an empty call log.
-    void Start(const PLUGINCFG& cfg) {
-        WriteSettingsFile(cfg, settingsPath);
-        g_LiveConfig = cfg;
-        Init(&module);
-        NvSim_ClearCalls();
     }
 
     static PLUGINCFG Quiet() {
