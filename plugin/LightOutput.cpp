@@ -40,7 +40,8 @@ void OutputLevel(int slotIndex, const DEVICECFG& slot, unsigned level, unsigned 
     if (device.SpacedLight(slot.Attribute)) {
         // One set, the level the update ends on: what a board that took both would show.
         const uint64_t gpu = device.GpuKey();
-        if (g_ZoneSchedule.Offer(slotIndex, gpu, level / decay, RenderClockNow())) SetZones(slotIndex, gpu, level / decay);
+        const unsigned settled = level / decay;
+        if (g_ZoneSchedule.Offer(slotIndex, gpu, settled, RenderClockNow())) SetZones(slotIndex, gpu, settled);
         return;
     }
     device.SetIllumination(slot.Attribute, level);
@@ -58,7 +59,8 @@ void SetLights() {
         const DEVICECFG& slot = g_LiveConfig.Devices[i];
         if (!slot.Enable) continue;
         const int value = g_MeterHold.Loudest(i);
-        if (value < 0) continue;  // no frame since the last update gave output: the light keeps its brightness
+        // No frame since the last update gave output: the light keeps its brightness.
+        if (value < 0) continue;
         OutputLevel(i, slot, static_cast<unsigned>(MapLevel(value)), decay);
     }
     g_MeterHold.Clear();

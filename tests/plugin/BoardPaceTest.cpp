@@ -158,7 +158,8 @@ TEST_F(BoardPace, AFrameMakesAtMostOneUpdatesCallsOnASlowBoard) {
         }
         PLUGINCFG cfg = Settings(row.attribute, 8);
         if (row.attribute == kAttributeLogo)
-            for (int i = 0; i < 8; i += 2) cfg.Devices[i + 1] = {1, 0, static_cast<uint32_t>(i), kAttributeSli, kChannelRight, ""};
+            for (int i = 0; i < 8; i += 2)
+                cfg.Devices[i + 1] = {1, 0, static_cast<uint32_t>(i), kAttributeSli, kChannelRight, ""};
         Start(cfg, 50);
         NvSim_SetCallTime(5);
         const std::vector<int> calls = Play(1000, 13, true);

@@ -465,8 +465,8 @@ TEST_F(PluginRun, WinampsPaceAndSlowerHostsSetTheLightsOnEveryFrame) {
         for (double gap : row.gaps) {
             g_RenderNow += gap;
             peak = (peak + 7) % 30;
-            EXPECT_EQ(Frame(peak, 0), Sets({{0, 0, static_cast<unsigned>(peak)}, {0, 0, static_cast<unsigned>(peak / 4)}}))
-                << "at " << g_RenderNow - 5000 << " ms";
+            const unsigned level = static_cast<unsigned>(peak);
+            EXPECT_EQ(Frame(peak, 0), Sets({{0, 0, level}, {0, 0, level / 4}})) << "at " << g_RenderNow - 5000 << " ms";
         }
         Quit(&module);
     }
@@ -542,7 +542,8 @@ TEST_F(PluginRun, AStoppedTrackDarkensAtOnceWhateverThePace) {
         g_RenderNow = at;
         Calls made;
         made.logo = Frame(peak, 0);
-        for (const NvSimCall& call : DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl)) made.zones.push_back(call.value);
+        for (const NvSimCall& call : DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl))
+            made.zones.push_back(call.value);
         if (!made.logo.empty() || !made.zones.empty()) calls[at] = made;
     };
     for (int at = 1000; at < 2000; at += 10) frame(at, 90);  // the same rows from 1010 ms on

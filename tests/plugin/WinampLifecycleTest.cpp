@@ -382,7 +382,9 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitLeavesTheRunUntilTheNextStart) {
             EXPECT_EQ(messages[1].message, kResume);
             EXPECT_GT(messages[1].arrivedAt - run.renderedAt, 5000u) << "resumed before PlayerWait";
         }
-        EXPECT_EQ(PlayerMessages(), row.awaitResume ? std::vector<UINT>({kPause, kResume}) : std::vector<UINT>({kPause}));
+        std::vector<UINT> heard = {kPause};
+        if (row.awaitResume) heard.push_back(kResume);
+        EXPECT_EQ(PlayerMessages(), heard);
 
         // The host starts a module again: the same DLL, whose Init ends the old run first.
         SteadyMusic music;

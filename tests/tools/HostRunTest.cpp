@@ -183,7 +183,9 @@ TEST_F(HostRun, EveryFormatDrivesTheExpectedLevels) {
         EXPECT_EQ(lights.otherRows, 0);
         EXPECT_TRUE(HalfASecondOf(lights.logo, {70, 17}));
         // Mono feeds the right channel too.
-        EXPECT_TRUE(HalfASecondOf(lights.sli, r.channels == 1 ? std::vector<unsigned>{70, 17} : std::vector<unsigned>{25, 6}));
+        const std::vector<unsigned> right = r.channels == 1 ? std::vector<unsigned>{70, 17}
+                                                            : std::vector<unsigned>{25, 6};
+        EXPECT_TRUE(HalfASecondOf(lights.sli, right));
     }
 }
 
@@ -525,7 +527,8 @@ struct DialogScript {
         last = dialog;
         if (apply[handled]) SetDlgItemInt(dialog, IDC_DECAY, 1, FALSE);
         ++handled;
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        const WPARAM click = MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED);
+        PostMessageA(dialog, WM_COMMAND, click, reinterpret_cast<LPARAM>(button));
     }
 };
 
@@ -570,7 +573,8 @@ TEST_F(HostRun, OtherPlayersGetTheModulesPaceAndHaloseqBack) {
 
         long frames = 0;
         const size_t said = run.err.rfind(" frames in ");  // the last line: "153 frames in 2.00 s, ..."
-        if (said != std::string::npos) frames = std::strtol(run.err.c_str() + run.err.rfind(' ', said - 1), nullptr, 10);
+        if (said != std::string::npos)
+            frames = std::strtol(run.err.c_str() + run.err.rfind(' ', said - 1), nullptr, 10);
         EXPECT_GE(frames, row.minFrames) << run.err;
         // The light: 70 and 17 until the restart, 70 and 70 after it (and for the wrapper, 0
         // and 0 for its silent frames), about 20 updates a second, never more than 25.
@@ -578,7 +582,8 @@ TEST_F(HostRun, OtherPlayersGetTheModulesPaceAndHaloseqBack) {
         ASSERT_EQ(logo.size() % 2, 0u);
         if (std::string(row.host) == "wrapper") {
             EXPECT_EQ(std::vector<unsigned>(logo.end() - 2, logo.end()), std::vector<unsigned>({0, 0}));
-            while (logo.size() >= 2 && logo[logo.size() - 1] == 0 && logo[logo.size() - 2] == 0) logo.resize(logo.size() - 2);
+            while (logo.size() >= 2 && logo[logo.size() - 1] == 0 && logo[logo.size() - 2] == 0)
+                logo.resize(logo.size() - 2);
         }
         size_t pair = 0;
         while (pair * 2 < logo.size() && logo[pair * 2] == 70 && logo[pair * 2 + 1] == 17) ++pair;

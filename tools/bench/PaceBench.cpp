@@ -89,7 +89,8 @@ void Machine(uint32_t zoneGapMs) {
     const uint8_t single[] = {60};
     for (int i = 0; i < 8; ++i) {
         ids[i] = NvSim_AddGpu("Bench GPU", "Bench GPU", 920, 1, 1);
-        NvSim_AddZone(ids[i], NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR, NV_GPU_CLIENT_ILLUM_CTRL_MODE_MANUAL, single, 1);
+        NvSim_AddZone(ids[i], NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR, NV_GPU_CLIENT_ILLUM_CTRL_MODE_MANUAL, single,
+                      1);
         NvSim_SetZoneGap(ids[i], zoneGapMs);
     }
     NvSim_AddDisplay(ids, 8);
