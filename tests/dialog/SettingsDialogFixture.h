@@ -15,6 +15,7 @@
 #include "tests/common/PluginCopy.h"
 #include "tests/common/SettingsFile.h"
 #include "tests/common/TempFolder.h"
+#include "tests/plugin/PluginRun.h"
 #include "tests/dialog/SettingsDialogDriver.h"
 #include "tools/nvapi_sim/NvapiSim.h"
 
@@ -23,14 +24,9 @@ namespace dialogtest {
 // Settings every test starts from, in memory and in the file: all in range, every slot named
 // so that listing the slots needs no driver call.
 inline PLUGINCFG Baseline() {
-    PLUGINCFG cfg = {};
-    cfg.Decay = 4;
+    PLUGINCFG cfg = testrun::DefaultSettings();
     cfg.PlayerEnable = 0;
-    cfg.PlayerWait = 10;
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        cfg.Devices[i].GPU = static_cast<uint32_t>(i);
-        std::snprintf(cfg.Devices[i].Name, kSlotNameSize, "Slot %d", i);
-    }
+    for (int i = 0; i < kDeviceSlots; ++i) std::snprintf(cfg.Devices[i].Name, kSlotNameSize, "Slot %d", i);
     return cfg;
 }
 
