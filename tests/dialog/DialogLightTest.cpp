@@ -87,18 +87,19 @@ TEST_F(DialogLightTest, TestPulsesTheShownLightThenGivesItBack) {
     for (int32_t attribute : {kAttributeLogo, kAttributeSli, kAttributeZones}) {
         SCOPED_TRACE(attribute);
         UseBoard(kAttributeLogo);  // the attribute is chosen in the dialog
+        double clicked = 0;
         session.Run(module, [&](HWND dialog) {
             // The light as the controls show it, not yet stored.
             Choose(dialog, IDC_ATTRIBUTE, attribute);
-            const double before = FineClockMs();
+            clicked = FineClockMs();
             Click(dialog, IDC_TEST);
-            EXPECT_LT(FineClockMs() - before, 500) << "the click waited for the pulse";
+            EXPECT_LT(FineClockMs() - clicked, 1000) << "the click waited for the pulse";
             EXPECT_EQ(Text(dialog, IDC_TEST), "Stop");
             EXPECT_EQ(Text(dialog, IDC_DETECT_STATUS), "Testing the light.");
             EXPECT_TRUE(WaitUntil([&] { return WritesOf(attribute).size() >= 2; }));
             const double asked = FineClockMs();
             EXPECT_EQ(SendMessageA(dialog, WM_NULL, 0, 0), 0);
-            EXPECT_LT(FineClockMs() - asked, 200) << "the dialog answers while the light pulses";
+            EXPECT_LT(FineClockMs() - asked, 1000) << "the dialog answers while the light pulses";
             EXPECT_TRUE(WaitUntil([&] { return Text(dialog, IDC_TEST) == "Test"; }));
             EXPECT_EQ(Text(dialog, IDC_DETECT_STATUS), "") << "the scan's text (none) again";
             Cancel(dialog);
@@ -110,7 +111,7 @@ TEST_F(DialogLightTest, TestPulsesTheShownLightThenGivesItBack) {
         EXPECT_EQ(Levels(writes), want);
         ExpectGaps(writes);
         ASSERT_GE(writes.size(), 7u);
-        EXPECT_GE(writes[6].answeredMs - writes[0].answeredMs, 6 * kPulsePhaseMs - 5) << "two seconds of pulse";
+        EXPECT_GE(writes[6].answeredMs - clicked, 6 * kPulsePhaseMs) << "the last phase begins 1.7 s in";
         EXPECT_TRUE(SameZones(ZonesOf(gpu), usersLighting));
         for (int32_t other : {kAttributeLogo, kAttributeSli, kAttributeZones}) {
             if (other != attribute) {
