@@ -30,6 +30,8 @@ void RestoreStatus(HWND dialog) {
     g_StatusIsTest = false;
 }
 
+constexpr const char* kRefusedText = "Test: the driver refused.";
+
 const char* StartText(PulseStart start) {
     switch (start) {
         case PulseStart::kPulsing: return "Testing the light.";
@@ -38,12 +40,11 @@ const char* StartText(PulseStart start) {
         case PulseStart::kNoLight: return "Test: GPU lacks the light.";
         case PulseStart::kRefused: break;
     }
-    return "Test: the driver refused.";
+    return kRefusedText;
 }
 
-constexpr const char* kRefusedText = "Test: the driver refused.";
-
-// The timer fires when the pulse's next step is due (SetTimer replaces the former wait).
+// The timer fires when the pulse's next step is due, on the fine clock the pulse reads
+// (SetTimer replaces the former wait).
 void ArmTimer(HWND dialog) {
     const double wait = std::ceil(g_Pulse.NextStepMs() - FineClockMs());
     SetTimer(dialog, kLightTestTimer, wait > 1 ? static_cast<UINT>(wait) : 1, nullptr);
