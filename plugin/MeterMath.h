@@ -1,6 +1,6 @@
 #pragma once
 // The meter's pure arithmetic: channel peaks and the stepped brightness mapping.
-#include "sdk/WinampVis.h"
+#include "sdk/Waveform.h"
 
 namespace meter_detail {
 
