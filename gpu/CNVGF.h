@@ -39,6 +39,9 @@ public:
     bool HoldsSpacedLight() const { return light_ && light_->Spaced(); }
     // The selected GPU, told apart from others by its driver handle.
     uint64_t GpuKey() const { return reinterpret_cast<uintptr_t>(hGpu[gpuIndex]); }
+    // What the last support query found of the light held ("board logo", "2 zones: RGB,
+    // RGBW"), into `text` of `size` characters; empty without a light.
+    void DescribeLight(char* text, size_t size) const;
 
     NvAPI_ShortString szInterfaceVersion;
     char szDriverVersion[64];

@@ -32,6 +32,10 @@ public:
     // never two within the gap (the ZoneGap setting, plugin/ZoneSchedule.h). A light whose
     // every set counts gets the level, then the level over the decay, at once.
     virtual bool Spaced() const = 0;
+    // What the last support query found, in a few words for a person ("board logo",
+    // "3 zones: RGB, RGBW, single colour"), written into `text` of `size` characters, always
+    // terminated. No driver call.
+    virtual void Describe(char* text, size_t size) const = 0;
 };
 
 // The room for one light inside a CNVGF, as big as the largest kind needs (gpu/MakeLight.cpp

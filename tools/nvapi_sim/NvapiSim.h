@@ -22,6 +22,8 @@ struct NvSimCall {
                         // zones reported (zones' info and control)
     uint32_t ignored;   // 1: a zone set that came inside the GPU's gap, answered with success
                         // and ignored by the board (NvSim_SetZoneGap)
+    double answeredMs;  // when the driver answered, on the fine clock (support/FineClock.h), so
+                        // tests see how far apart the calls came
 };
 
 // Empties the scenario: no displays, no GPUs, no failures, recording on, log cleared.
