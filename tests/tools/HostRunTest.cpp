@@ -597,11 +597,14 @@ TEST_F(HostRun, OtherPlayersGetTheModulesPaceAndHaloseqBack) {
         std::vector<UINT> codes;
         for (const auto& m : messages) codes.push_back(m.message);
         ASSERT_EQ(codes, std::vector<UINT>({kPause, kResume, kPause, kResume, kResume}));
-        // The restart half a second in, the music's end 1.5 s later, the resume more than
-        // PlayerWait after it, and Quit seven seconds after the end.
-        const DWORD resumedAfterRestart = messages[3].arrivedAt - messages[2].arrivedAt;
-        EXPECT_GE(resumedAfterRestart, 6000u) << "resumed before PlayerWait had passed";
-        EXPECT_GE(messages[4].arrivedAt - messages[3].arrivedAt, 500u) << "resumed only at Quit";
+        // The music ends some time after the restart, and Quit comes seven seconds after its
+        // end: the resume, between PlayerWait and PlayerWait + 1 s after the end (a tick of
+        // the timer), comes 1 to 2 s before Quit's (a second more for a busy machine).
+        const DWORD afterRestart = messages[3].arrivedAt - messages[2].arrivedAt;
+        const DWORD beforeQuit = messages[4].arrivedAt - messages[3].arrivedAt;
+        EXPECT_GT(afterRestart, 5000u) << "resumed before PlayerWait had passed";
+        EXPECT_GE(beforeQuit, 500u) << "resumed only at Quit";
+        EXPECT_LE(beforeQuit, 3000u) << "resumed before PlayerWait had passed since the music";
     }
 }
 
