@@ -1,0 +1,37 @@
+#pragma once
+// What a light showed a fixed time ago: a fixed ring of (time, value) entries, no allocation.
+#include <cstdint>
+
+class DelayRing {
+public:
+    // The value Step returns before anything that old was recorded: no output.
+    static constexpr double kNothingYet = -1.0;
+    // Entries are at least this far apart. When frames come faster, a frame within this
+    // time of the newest entry is folded into it: the entry keeps its time and takes the
+    // larger value, so no peak is lost and a value shows at most this much early.
+    static constexpr uint32_t kStepMs = 4;
+    static constexpr int kEntries = 128;
+
+    void Reset() { m_Count = 0; }
+
+    // Records `value` (a negative value means no output) at the meter's time `now` and
+    // returns the value recorded `delayMs` before it: that of the newest entry at or before
+    // now - delayMs, or kNothingYet. `now` never goes back; a delay longer than the ring
+    // holds at any frame rate counts as kLongestDelayMs.
+    double Step(double value, uint32_t now, uint32_t delayMs);
+
+    // A full ring spans at least this long, whatever the frame rate.
+    static constexpr uint32_t kLongestDelayMs = (kEntries - 1) * kStepMs;
+
+private:
+    struct Entry {
+        uint32_t time;
+        double value;
+    };
+    const Entry& At(int index) const { return m_Entries[(m_Oldest + index) % kEntries]; }
+    void Record(double value, uint32_t now);
+
+    Entry m_Entries[kEntries] = {};
+    int m_Oldest = 0;
+    int m_Count = 0;
+};
