@@ -11,7 +11,7 @@
 #include "meter/BandFilter.h"
 #include "meter/LinearPredictor.h"
 #include "meter/MeterSettings.h"
-#include "sdk/WaveformRow.h"
+#include "sdk/Waveform.h"
 
 class BandPeaks {
 public:

@@ -4,7 +4,7 @@
 // by Burg's method, which fits forward and backward prediction together and always gives a
 // stable predictor. A sine goes on as the same sine, a mix of them as the same mix, so a
 // filter run over the continued stretch starts no false tone at the stretch's ends.
-#include "sdk/WaveformRow.h"
+#include "sdk/Waveform.h"
 
 class LinearPredictor {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The peak of a channel's row, the scan every frame makes.
-#include "sdk/WaveformRow.h"
+#include "sdk/Waveform.h"
 
 namespace meter_detail {
 

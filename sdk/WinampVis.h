@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <cstddef>
 
-#include "sdk/WaveformRow.h"
+#include "sdk/Waveform.h"
 
 struct winampVisModule {
     char* description;        // the module's name
