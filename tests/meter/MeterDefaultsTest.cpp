@@ -118,4 +118,15 @@ TEST(MeterDefaults, AFreshMeterAndALightOutOfRangeGiveNoOutput) {
     EXPECT_EQ(run.Value(-1), kNo);
 }
 
+// A frame without rows (a host that has none to give) is silence on every band.
+TEST(Meter, AFrameWithoutRowsIsSilenceOnEveryBand) {
+    Meter meter;
+    meter.Configure(EightLights());
+    MeterFrame frame;  // no rows, peaks 0
+    frame.sampleRate = 44100;
+    frame.clockMs = 25;
+    meter.Frame(frame);
+    for (int light = 0; light < kMeterLights; ++light) EXPECT_EQ(meter.Value(light), light == 3 ? kNo : 0) << light;
+}
+
 }  // namespace
