@@ -1,4 +1,5 @@
-// The meter's cost per frame, beside the original meter's, over varied audio:
+// The meter's cost per frame, beside the original meter's, over varied audio
+// (tools/bench/BenchAudio.h):
 //   (o) the original meter: the two rows' peaks and the stepped value of eight lights;
 //   (d) the meter with every setting at its default, eight lights (the same values as (o));
 //   (e) the meter with everything on: eight lights on every band of both channels, gain, auto
@@ -8,7 +9,6 @@
 // of the batch's time per frame. Windows-free: it builds for any host.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -17,6 +17,7 @@
 #include "meter/Meter.h"
 #include "meter/SteppedTable.h"
 #include "plugin/MeterMath.h"
+#include "tools/bench/BenchAudio.h"
 
 namespace {
 
@@ -27,39 +28,9 @@ constexpr int kAudioFrames = 64;  // distinct frames of audio, played round and 
 constexpr uint32_t kFrameMs = 25;
 unsigned char g_Rows[kAudioFrames][2][kWaveformSamples];
 
-unsigned g_Seed = 12345;
-unsigned NextRandom() {
-    g_Seed = g_Seed * 1103515245u + 12345u;
-    return g_Seed >> 8;
-}
-
-// Mixes of a bass, a middle and a treble tone of changing loudness with noise, silent frames,
-// clipped frames and frames below the zero line, different on the two channels.
 void FillAudio() {
-    const double pi = 3.14159265358979323846;
-    for (int f = 0; f < kAudioFrames; ++f) {
-        for (int channel = 0; channel < 2; ++channel) {
-            unsigned char* row = g_Rows[f][channel];
-            const int kind = static_cast<int>(NextRandom() % 8);
-            const double loud[3] = {(NextRandom() % 60) * 1.0, (NextRandom() % 40) * 1.0, (NextRandom() % 25) * 1.0};
-            const double hz[3] = {40.0 + NextRandom() % 200, 300.0 + NextRandom() % 3000, 5000.0 + NextRandom() % 6000};
-            for (int i = 0; i < kWaveformSamples; ++i) {
-                int sample;
-                switch (kind) {
-                    case 0: sample = 0; break;
-                    case 1: sample = (i % 7 < 3) ? 127 : -128; break;
-                    case 2: sample = -1 - static_cast<int>(NextRandom() % 100); break;
-                    default: {
-                        double wave = 0;
-                        for (int t = 0; t < 3; ++t) wave += loud[t] * std::sin(2 * pi * hz[t] * i / 44100.0);
-                        sample = static_cast<int>(wave) + static_cast<int>(NextRandom() % 9) - 4;
-                    }
-                }
-                sample = std::max(-128, std::min(127, sample));
-                row[i] = static_cast<unsigned char>(sample & 0xFF);
-            }
-        }
-    }
+    for (int f = 0; f < kAudioFrames; ++f)
+        for (int channel = 0; channel < 2; ++channel) bench::FillAudioRow(g_Rows[f][channel]);
 }
 
 struct Figures {
