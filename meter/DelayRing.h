@@ -8,7 +8,8 @@ public:
     static constexpr double kNothingYet = -1.0;
     // Entries are at least this far apart. When frames come faster, a frame within this
     // time of the newest entry is folded into it: the entry keeps its time and takes the
-    // larger value, so no peak is lost and a value shows at most this much early.
+    // larger value, so no peak is lost, a rise shows at most this much early and a fall at
+    // most this much late.
     static constexpr uint32_t kStepMs = 4;
     static constexpr int kEntries = 128;
 
