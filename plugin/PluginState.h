@@ -15,6 +15,7 @@
 //                                                       timer's tick); tried, never waited for
 //   g_Player            plugin/PlayerCoordination.cpp   the run's, flags under the render lock
 //   g_Clock             plugin/PlayerClock.cpp          the run's; replaced by tests
+//   g_RenderClock       plugin/RenderClock.cpp          the rendering thread's; replaced by tests
 //   g_Run               plugin/RunControl.cpp           both: the hand-over from Config to the
 //                                                       run, under its own guard
 //   g_ConfigBusy        plugin/Lifecycle.cpp            the UI thread (one dialog at a time)

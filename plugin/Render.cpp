@@ -43,7 +43,7 @@ void OutputLevel(int slotIndex, const DEVICECFG& slot, unsigned level, unsigned 
 
 int Render(winampVisModule* module) {
     // Settings that Config handed over are taken here, on the run's thread, before the frame.
-    if (g_Run.HasPending()) TakeHandover();
+    if (g_Run.HasPending()) TakeDialogResult();
 
     const int leftPeak = ChannelPeak(module->waveformData[0]);
     const int rightPeak = ChannelPeak(module->waveformData[1]);

@@ -20,21 +20,21 @@ void RunControl::Begin(DWORD thread) {
 void RunControl::End() {
     active_ = false;
     thread_ = 0;
-    pending_.store(Handover::kNone, std::memory_order_release);
+    pending_.store(DialogResult::kNone, std::memory_order_release);
 }
 
-void RunControl::Post(Handover kind, const PLUGINCFG& settings) {
+void RunControl::Post(DialogResult result, const PLUGINCFG& settings) {
     settings_ = settings;
-    const Handover waiting = pending_.load(std::memory_order_relaxed);
-    pending_.store(waiting == Handover::kRestart ? waiting : kind, std::memory_order_release);
+    const DialogResult waiting = pending_.load(std::memory_order_relaxed);
+    pending_.store(waiting == DialogResult::kApplied ? waiting : result, std::memory_order_release);
 }
 
-Handover RunControl::Take(PLUGINCFG& settings) {
-    const Handover kind = pending_.exchange(Handover::kNone, std::memory_order_acq_rel);
-    if (kind != Handover::kNone) settings = settings_;
-    return kind;
+DialogResult RunControl::Take(PLUGINCFG& settings) {
+    const DialogResult result = pending_.exchange(DialogResult::kNone, std::memory_order_acq_rel);
+    if (result != DialogResult::kNone) settings = settings_;
+    return result;
 }
 
 const PLUGINCFG* RunControl::Pending() const {
-    return pending_.load(std::memory_order_relaxed) != Handover::kNone ? &settings_ : nullptr;
+    return pending_.load(std::memory_order_relaxed) != DialogResult::kNone ? &settings_ : nullptr;
 }

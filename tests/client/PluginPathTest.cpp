@@ -18,7 +18,7 @@
 #include "tools/nvapi_sim/NvapiSim.h"
 #include "tests/common/DriverLog.h"
 #include "tests/common/SettingsFile.h"
-#include "tests/common/Stopwatch.h"
+#include "support/FineClock.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ struct DiagnosticRun : ::testing::Test {
 
     // Renders one frame and tells how long it took, in ms.
     double TimedFrame() {
-        const double start = NowMs();
+        const double start = FineClockMs();
         Render(&module);
-        return NowMs() - start;
+        return FineClockMs() - start;
     }
 
     // The frame's bound, the pauses after its two exchanges (5 ms at most each) and room for a

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/common/TempFolder.h"
 #include "tests/plugin/LockHolder.h"
 #include "plugin/PlayerCoordination.h"
 #include "tests/common/DriverLog.h"
@@ -267,7 +268,7 @@ TEST_F(PluginRun, ConfigWhoseDialogCannotBeCreatedChangesNothing) {
     cfg.Devices[1].Enable = 1;
     cfg.Devices[1].Channel = kChannelBoth;
     Start(cfg);
-    const std::string fileBefore = testrun::ReadFileText(settingsPath);
+    const std::string fileBefore = TempFolder::ReadBytes(settingsPath);
     ASSERT_FALSE(fileBefore.empty());
     g_WorkConfig = testrun::DefaultSettings();  // a working copy the dialog never filled
     g_WorkConfig.Decay = 7;
@@ -278,13 +279,13 @@ TEST_F(PluginRun, ConfigWhoseDialogCannotBeCreatedChangesNothing) {
     EXPECT_EQ(DriverCalls().size(), 0u) << "Init or Quit ran";
     EXPECT_TRUE(g_RenderLock.IsCreated());
     for (const CNVGF& device : g_Devices) EXPECT_NE(device.hNvapi, nullptr);
-    EXPECT_EQ(testrun::ReadFileText(settingsPath), fileBefore) << "the settings were saved";
+    EXPECT_EQ(TempFolder::ReadBytes(settingsPath), fileBefore) << "the settings were saved";
     EXPECT_EQ(g_LiveConfig.Decay, 4u);
     EXPECT_STREQ(g_LiveConfig.Devices[1].Name, "Sim GPU 0");
     EXPECT_EQ(Frame(25, 90), Sets({{1, 0, 30}, {1, 0, 7}}));
 
     Config(&module);  // the busy flag was cleared: a second Config runs and returns as well
-    EXPECT_EQ(testrun::ReadFileText(settingsPath), fileBefore);
+    EXPECT_EQ(TempFolder::ReadBytes(settingsPath), fileBefore);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "gpu/NvApi.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/Render.h"
+#include "support/FineClock.h"
 #include "support/ModulePath.h"
 #include "tools/bench/AllocationCounter.h"
 #include "tools/bench/BenchAudio.h"
@@ -35,11 +36,7 @@ void FillAudio() {
         for (int channel = 0; channel < 2; ++channel) bench::FillAudioRow(g_Frames[f].waveformData[channel]);
 }
 
-double Ticks() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart);
-}
+double NowNs() { return FineClockMs() * 1e6; }
 
 struct Figures {
     double medianNs, lowestNs, meanNs;
@@ -48,9 +45,6 @@ struct Figures {
 };
 
 Figures Measure(long frames, int batch) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    const double nsPerTick = 1e9 / static_cast<double>(frequency.QuadPart);
     for (int f = 0; f < 10000; ++f) Render(&g_Frames[f % kAudioFrames]);  // warm up
 
     std::vector<double> perFrame;
@@ -59,12 +53,12 @@ Figures Measure(long frames, int batch) {
     double total = 0;
     int next = 0;
     for (long done = 0; done < frames; done += batch) {
-        const double start = Ticks();
+        const double start = NowNs();
         for (int f = 0; f < batch; ++f) {
             Render(&g_Frames[next]);
             next = (next + 1) % kAudioFrames;
         }
-        const double ns = (Ticks() - start) * nsPerTick;
+        const double ns = NowNs() - start;
         total += ns;
         perFrame.push_back(ns / batch);
     }
