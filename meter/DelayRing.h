@@ -1,7 +1,5 @@
 #pragma once
 // What a light showed a fixed time ago: a fixed ring of (time, value) entries, no allocation.
-#include <cstdint>
-
 class DelayRing {
 public:
     // The value Step returns before anything that old was recorded: no output.
@@ -10,7 +8,7 @@ public:
     // time of the newest entry is folded into it: the entry keeps its time and takes the
     // larger value, so no peak is lost, a rise shows at most this much early and a fall at
     // most this much late.
-    static constexpr uint32_t kStepMs = 4;
+    static constexpr double kStepMs = 4;
     static constexpr int kEntries = 128;
 
     void Reset() { m_Count = 0; }
@@ -19,18 +17,18 @@ public:
     // returns the value recorded `delayMs` before it: that of the newest entry at or before
     // now - delayMs, or kNothingYet. `now` never goes back; a delay longer than the ring
     // holds at any frame rate counts as kLongestDelayMs.
-    double Step(double value, uint32_t now, uint32_t delayMs);
+    double Step(double value, double now, double delayMs);
 
     // A full ring spans at least this long, whatever the frame rate.
-    static constexpr uint32_t kLongestDelayMs = (kEntries - 1) * kStepMs;
+    static constexpr double kLongestDelayMs = (kEntries - 1) * kStepMs;
 
 private:
     struct Entry {
-        uint32_t time;
+        double time;
         double value;
     };
     const Entry& At(int index) const { return m_Entries[(m_Oldest + index) % kEntries]; }
-    void Record(double value, uint32_t now);
+    void Record(double value, double now);
 
     Entry m_Entries[kEntries] = {};
     int m_Oldest = 0;

@@ -12,7 +12,7 @@ double ApplyGain(double peak, double factor) {
     return scaled > kFullScale ? kFullScale : scaled;
 }
 
-double AutoGain::Step(double peak, double userFactor, uint32_t elapsedMs) {
+double AutoGain::Step(double peak, double userFactor, double elapsedMs) {
     Age(elapsedMs);
     const bool silent = !(peak > kSilencePeak);
     if (!silent && peak > m_Loudest[m_Bucket]) m_Loudest[m_Bucket] = peak;
@@ -21,18 +21,18 @@ double AutoGain::Step(double peak, double userFactor, uint32_t elapsedMs) {
     if (target <= m_GainDb)
         m_GainDb = target;  // louder music: down at once
     else
-        m_GainDb += (target - m_GainDb) * (1.0 - std::exp(-static_cast<double>(elapsedMs) / kRiseTauMs));
+        m_GainDb += (target - m_GainDb) * (1.0 - std::exp(-elapsedMs / kRiseTauMs));
     return silent ? 1.0 : GainFactor(m_GainDb);
 }
 
 // Moves the window on: each full quarter second that passed starts a new, empty bucket.
-void AutoGain::Age(uint32_t elapsedMs) {
-    const uint32_t age = m_BucketAgeMs + (elapsedMs < kWindowMs ? elapsedMs : kWindowMs);
-    for (uint32_t passed = age / kBucketMs; passed > 0; --passed) {
+void AutoGain::Age(double elapsedMs) {
+    double age = m_BucketAgeMs + (elapsedMs < kWindowMs ? elapsedMs : kWindowMs);
+    for (; age >= kBucketMs; age -= kBucketMs) {
         m_Bucket = (m_Bucket + 1) % kBuckets;
         m_Loudest[m_Bucket] = 0;
     }
-    m_BucketAgeMs = age % kBucketMs;
+    m_BucketAgeMs = age;
 }
 
 double AutoGain::Loudest() const {

@@ -1,8 +1,6 @@
 #pragma once
 // The user's gain and the automatic gain on top of it: a light's peak scaled before the
 // stepped table, clipped at full scale.
-#include <cstdint>
-
 // 10^(dB/20): the factor of a gain in decibels (exactly 1 at 0 dB).
 double GainFactor(double gainDb);
 
@@ -21,7 +19,7 @@ class AutoGain {
 public:
     static constexpr double kMaxDb = 24.0;
     static constexpr double kSilencePeak = 2.0;  // about -36 dB of full scale: the rows' noise
-    static constexpr uint32_t kWindowMs = 2000;
+    static constexpr double kWindowMs = 2000;
     static constexpr double kRiseTauMs = 250.0;
 
     void Reset() { *this = AutoGain(); }
@@ -29,21 +27,21 @@ public:
     // Steps by `elapsedMs` with the frame's peak (before any gain; negative counts as
     // silence) and the user's gain factor, and returns the factor to apply on top of the
     // user's, 1 to 10^(kMaxDb/20).
-    double Step(double peak, double userFactor, uint32_t elapsedMs);
+    double Step(double peak, double userFactor, double elapsedMs);
 
     // The gain now, in dB on top of the user's (0..kMaxDb).
     double GainDb() const { return m_GainDb; }
 
 private:
     static constexpr int kBuckets = 8;
-    static constexpr uint32_t kBucketMs = kWindowMs / kBuckets;
+    static constexpr double kBucketMs = kWindowMs / kBuckets;
 
-    void Age(uint32_t elapsedMs);
+    void Age(double elapsedMs);
     double Loudest() const;
     double TargetDb(double userFactor) const;
 
     double m_Loudest[kBuckets] = {};  // the loudest peak of each quarter second, newest at m_Bucket
     int m_Bucket = 0;
-    uint32_t m_BucketAgeMs = 0;       // how long the newest bucket has been filling
+    double m_BucketAgeMs = 0;         // how long the newest bucket has been filling
     double m_GainDb = 0;
 };

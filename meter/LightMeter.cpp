@@ -7,13 +7,13 @@ void LightMeter::Configure(const MeterSettings& settings) {
     m_GainFactor = GainFactor(settings.gainDb);
     m_AutoGainOn = settings.autoGain != 0;
     m_Responds = settings.response != kResponseOriginal;
-    m_DelayMs = static_cast<uint32_t>(settings.delayMs);
+    m_DelayMs = settings.delayMs;
     m_AutoGain.Reset();
     m_Response.Configure(settings.response);
     m_Delay.Reset();
 }
 
-int LightMeter::Step(double peak, uint32_t now, uint32_t elapsedMs) {
+int LightMeter::Step(double peak, double now, double elapsedMs) {
     // A peak below the zero line is no output at once; the responses that hold a level over
     // time take it as 0.
     double value = peak < 0 && m_Responds ? 0 : peak;

@@ -33,7 +33,7 @@ void Meter::Configure(const MeterSettings& settings) {
 }
 
 void Meter::Frame(const MeterFrame& frame) {
-    const uint32_t elapsed = m_Clock.Advance(frame.clockMs);
+    const double elapsed = m_Clock.Advance(frame.clockMs);
     m_Peaks[0][kBandAll] = frame.peaks[0];
     m_Peaks[1][kBandAll] = frame.peaks[1];
     if (m_Bands[0] | m_Bands[1]) {

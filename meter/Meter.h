@@ -6,8 +6,6 @@
 // Per frame the caller passes the two rows, the host's sample rate, the whole row's peak of
 // each (the plug-in's own fast scan) and a millisecond clock; it gets back, for each light,
 // the value for the stepped table (MapLevel) or LightMeter::kNoOutput.
-#include <cstdint>
-
 #include "meter/BandPeaks.h"
 #include "meter/LightMeter.h"
 #include "meter/MeterClock.h"

@@ -18,10 +18,10 @@ void Response::Configure(int response) {
     m_Shown = 0;
 }
 
-double Response::Step(double value, uint32_t elapsedMs) {
+double Response::Step(double value, double elapsedMs) {
     if (m_Kind == kResponseOriginal) return value;
     const double input = value > 0 ? value : 0;
-    const double elapsed = static_cast<double>(elapsedMs);
+    const double elapsed = elapsedMs;
     if (m_Kind == kResponseVu) {
         m_Shown += (input - m_Shown) * (1.0 - std::exp(-elapsed / kVuTauMs));
     } else {

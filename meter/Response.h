@@ -2,8 +2,6 @@
 // How a light's value follows the music: the frame's peak at once (Original), a VU meter's
 // ballistics, or a peak meter's. Timed by the milliseconds between frames, so a light moves
 // the same whatever the host's frame rate.
-#include <cstdint>
-
 class Response {
 public:
     // VU: a first-order meter whose step reaches 99 % in 300 ms, rising and falling alike.
@@ -18,7 +16,7 @@ public:
     // value stands for the music since the previous frame, so it acts over the whole step.
     // Original returns the value as it is (a negative value, a row below the zero line, means
     // no output); VU and Peak take a negative value as 0 and return 0..the largest value seen.
-    double Step(double value, uint32_t elapsedMs);
+    double Step(double value, double elapsedMs);
 
 private:
     int m_Kind = 0;

@@ -58,11 +58,11 @@ MeterSettings EightLights() {
 }
 
 TEST(MeterDefaults, EveryFrameGivesTheOriginalValueWhateverTheFrameTimes) {
-    const std::vector<std::vector<uint32_t>> timings = {
-        {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500},           // Winamp's normal module
-        {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50},                     // a fast host
-        {1000, 1001, 1001, 1200, 1203, 5000, 4000, 4001, 9000, 9200, 9201},  // irregular, and back
-        {0xFFFFFFF0u, 0xFFFFFFFFu, 4, 30, 31, 500, 700, 701, 702, 900, 60000},  // across the wrap
+    const std::vector<std::vector<double>> timings = {
+        {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500},                // Winamp's normal module
+        {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50},                          // a fast host
+        {1000, 1001, 1001, 1200, 1203.5, 5000, 4000, 4001, 9000, 9200, 9201},  // irregular, and back
+        {4e12, 4e12 + 0.25, 4, 30, 31, 500, 700, 701, 702, 900, 60000},      // far, and back
     };
     for (const auto& times : timings) {
         MeterRun run(EightLights());
@@ -73,7 +73,7 @@ TEST(MeterDefaults, EveryFrameGivesTheOriginalValueWhateverTheFrameTimes) {
         for (auto it = cases.rbegin(); it != cases.rend(); ++it) order.push_back(&*it);
         for (size_t f = 0; f < order.size(); ++f) {
             const Case& c = *order[f];
-            run.Frame(times[f % times.size()] + static_cast<uint32_t>(f / times.size()) * 100000u, c.left, c.right,
+            run.Frame(times[f % times.size()] + static_cast<double>(f / times.size()) * 100000, c.left, c.right,
                       f % 3 == 0 ? 0 : 48000);
             SCOPED_TRACE(testing::Message() << c.what << ", frame " << f << " at " << times[f % times.size()]);
             EXPECT_EQ(run.Value(0), c.leftValue);
@@ -98,7 +98,7 @@ TEST(MeterDefaults, TheWorkedExamplesGiveTheirLevels) {
         {Constant(127), Constant(127), 2, 100},     {PeakAt(50, 0), PeakAt(12, 0), 0, 40},
         {Constant(0), Constant(-1), 2, 0},
     };
-    uint32_t clock = 0;
+    double clock = 0;
     MeterRun run(EightLights());
     for (const Example& e : examples) {
         run.Frame(clock += 25, e.left, e.right);

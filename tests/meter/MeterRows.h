@@ -3,7 +3,6 @@
 // over them, for the meter's tests, its fuzz target and its benchmark. Windows-free.
 #include <array>
 #include <cmath>
-#include <cstdint>
 
 #include "meter/Meter.h"
 #include "plugin/MeterMath.h"
@@ -46,7 +45,7 @@ public:
     explicit MeterRun(const MeterSettings& settings = MeterSettings()) { m_Meter.Configure(settings); }
 
     // One frame at `clockMs`; returns light 0's value.
-    int Frame(uint32_t clockMs, const Row& left, const Row& right, int sampleRate = 44100) {
+    int Frame(double clockMs, const Row& left, const Row& right, int sampleRate = 44100) {
         MeterFrame frame;
         frame.rows[0] = left.data();
         frame.rows[1] = right.data();
@@ -59,7 +58,7 @@ public:
     }
 
     // One frame whose two rows stand at `sample` throughout.
-    int Frame(uint32_t clockMs, int sample) {
+    int Frame(double clockMs, int sample) {
         const Row row = Constant(sample);
         return Frame(clockMs, row, row);
     }

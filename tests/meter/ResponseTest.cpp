@@ -49,7 +49,7 @@ std::vector<Sample> Step(int response, const FramePattern& pattern, double befor
     double stepAt = 0;
     std::vector<Sample> samples;
     for (; now <= 13000; now += pattern.gaps[gap++ % pattern.gaps.size()]) {
-        const uint32_t elapsed = clock.Advance(now);
+        const double elapsed = clock.Advance(now);
         const bool stepped = now >= 11000;
         const double shown = meter.Step(stepped ? after : before, elapsed);
         if (stepped)
@@ -152,22 +152,25 @@ TEST(Response, ARowBelowTheZeroLineIsNoOutputOrSilence) {
 }
 
 TEST(Response, TheMeterTakesItsTimeFromTheClockItIsGiven) {
+    const double nan = std::nan(""), infinity = HUGE_VAL;
     struct Case {
         const char* what;
-        std::vector<uint32_t> clock;
-        std::vector<uint32_t> steps;
+        std::vector<double> clock;
+        std::vector<double> steps;
     };
     const Case cases[] = {
         {"the first frame has no step", {500}, {0}},
-        {"forward", {500, 525, 725}, {0, 25, 200}},
+        {"forward, with fractions", {500, 525.25, 725.5}, {0, 25.25, 200.25}},
         {"the same time twice", {500, 500}, {0, 0}},
-        {"across the wrap", {0xFFFFFFF0u, 0x10u}, {0, 0x20u}},
+        {"far from the origin", {4e12, 4e12 + 0.5}, {0, 0.5}},
         {"back: no time passes, and the clock goes on from there", {5000, 4000, 4030}, {0, 0, 30}},
         {"a pause of an hour counts as the longest step", {0, 3600000}, {0, MeterClock::kLongestStepMs}},
+        {"a value that is no number is ignored", {100, nan, 110, infinity, -infinity, 120}, {0, 0, 10, 0, 0, 10}},
+        {"the first finite value starts the clock", {nan, 100, 150}, {0, 0, 50}},
     };
     for (const Case& c : cases) {
         MeterClock clock;
-        uint32_t now = 0;
+        double now = 0;
         for (size_t i = 0; i < c.clock.size(); ++i) {
             EXPECT_EQ(clock.Advance(c.clock[i]), c.steps[i]) << c.what << ", frame " << i;
             now += c.steps[i];

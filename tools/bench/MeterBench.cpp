@@ -25,7 +25,7 @@ namespace {
 long g_Allocations = 0;
 
 constexpr int kAudioFrames = 64;  // distinct frames of audio, played round and round
-constexpr uint32_t kFrameMs = 25;
+constexpr double kFrameMs = 25;
 unsigned char g_Rows[kAudioFrames][2][kWaveformSamples];
 
 void FillAudio() {
@@ -87,7 +87,7 @@ void MeterFrameAt(int f) {
     frame.sampleRate = 44100;
     frame.peaks[0] = ChannelPeak(frame.rows[0]);
     frame.peaks[1] = ChannelPeak(frame.rows[1]);
-    frame.clockMs = static_cast<uint32_t>(f) * kFrameMs;
+    frame.clockMs = f * kFrameMs;
     g_Meter.Frame(frame);
     int sum = 0;
     for (int light = 0; light < kMeterLights; ++light) {
