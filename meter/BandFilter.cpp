@@ -46,9 +46,14 @@ void BandFilter::RunZeroPhase(const BandFilter* const filters[], Lanes* samples,
 // and states are copied into arrays of this function's own, which no store into the samples
 // can touch, so they stay in registers. Each state starts where a constant input, the
 // pass's first sample, would have left it.
+//
+// The states are updated from the previous state rather than from the output: with
+// y = b0 x + s0, the next s0 = b1 x - a1 y + s1 = (b1 - a1 b0) x + s1 - a1 s0, and the next
+// s1 = (b2 - a2 b0) x - a2 s0. Each sample then waits on the one before it for one product
+// and one sum, not for the output's sum first.
 template <int kLanes>
 void BandFilter::RunPass(const BandFilter* const filters[], Lanes* samples, int count, bool backward) {
-    double b0[kSections][kLanes], b1[kSections][kLanes], b2[kSections][kLanes];
+    double b0[kSections][kLanes], c1[kSections][kLanes], c2[kSections][kLanes];
     double a1[kSections][kLanes], a2[kSections][kLanes];
     double s0[kSections][kLanes], s1[kSections][kLanes];
     const int first = backward ? count - 1 : 0;
@@ -58,7 +63,8 @@ void BandFilter::RunPass(const BandFilter* const filters[], Lanes* samples, int 
         double input = samples[first][lane];
         for (int k = 0; k < kSections; ++k) {
             const Section& s = filter.m_Sections[k];
-            b0[k][lane] = s.b0, b1[k][lane] = s.b1, b2[k][lane] = s.b2, a1[k][lane] = s.a1, a2[k][lane] = s.a2;
+            b0[k][lane] = s.b0, a1[k][lane] = s.a1, a2[k][lane] = s.a2;
+            c1[k][lane] = s.b1 - s.a1 * s.b0, c2[k][lane] = s.b2 - s.a2 * s.b0;
             const double output = filter.m_DcGain * input;
             s1[k][lane] = s.b2 * input - s.a2 * output;
             s0[k][lane] = s.b1 * input - s.a1 * output + s1[k][lane];
@@ -71,12 +77,10 @@ void BandFilter::RunPass(const BandFilter* const filters[], Lanes* samples, int 
         for (int k = 0; k < kSections; ++k)
             for (int lane = 0; lane < kLanes; ++lane) {
                 const double x = value[lane];
-                const double y = b0[k][lane] * x + s0[k][lane];
-                // The sum that does not need y first: the chain from one sample to the next
-                // is one addition, one product and one subtraction.
-                s0[k][lane] = (b1[k][lane] * x + s1[k][lane]) - a1[k][lane] * y;
-                s1[k][lane] = b2[k][lane] * x - a2[k][lane] * y;
-                value[lane] = y;
+                const double state = s0[k][lane];
+                value[lane] = b0[k][lane] * x + state;
+                s0[k][lane] = (c1[k][lane] * x + s1[k][lane]) - a1[k][lane] * state;
+                s1[k][lane] = c2[k][lane] * x - a2[k][lane] * state;
             }
         for (int lane = 0; lane < kLanes; ++lane) samples[at][lane] = value[lane];
     }
