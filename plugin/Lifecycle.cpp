@@ -3,7 +3,6 @@
 // thread (see RunControl.h).
 #include "plugin/Lifecycle.h"
 
-#include "client/CLUMOCLI.h"
 #include "client/DiagnosticPath.h"
 #include "dialog/SettingsDialog.h"
 #include "gpu/OpenDevice.h"
@@ -22,12 +21,26 @@ void ShowError(winampVisModule* module, const char* text) {
     MessageBoxA(module->hwndParent, text, "ERROR", kErrorBoxStyle);
 }
 
+// Gives back what opening the lights and the diagnostic path took: the diagnostic path
+// (also when Render switched it off), the user's own zone lighting, the library links. At the
+// end of a run, and before a second Init of the same run opens them again: a linked object
+// would not open, and zones read again would take the run's brightness for the user's.
+void ReleaseLightsAndPath() {
+    CloseDiagnosticPath();
+    for (bool& opened : g_LightOpened) opened = false;
+    for (CNVGF& device : g_Devices) {
+        device.GiveBackLight();
+        if (device.hNvapi) device.Load(0);
+    }
+}
+
 // Init's steps after the load: the render lock, the player, the lights, the diagnostic path.
 void StartRun() {
     if (!g_RenderLock.IsCreated()) g_RenderLock.Create(kRenderLockName);
     if (g_LiveConfig.PlayerEnable) PlayerStart();
+    ReleaseLightsAndPath();
     // Every slot is opened, enabled or not, so the dialog can show every slot's name.
-    for (int i = 0; i < kDeviceSlots; ++i) OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]);
+    for (int i = 0; i < kDeviceSlots; ++i) g_LightOpened[i] = OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]) != 0;
     if (g_LiveConfig.Debug && !OpenDiagnosticPath()) g_LiveConfig.Debug = 0;
 }
 
@@ -35,12 +48,7 @@ void StartRun() {
 // by now: settings handed over during the run may have switched it, and a timer left behind
 // would outlive the run.
 void EndRun() {
-    if (g_LiveConfig.Debug) g_Client.Close();
-    for (CNVGF& device : g_Devices) {
-        // The user's own lighting comes back when the music stops.
-        device.GiveBackLight();
-        if (device.hNvapi) device.Load(0);
-    }
+    ReleaseLightsAndPath();
     if (PlayerStarted()) PlayerStop();
     if (g_RenderLock.IsCreated()) g_RenderLock.Destroy();
 }

@@ -13,12 +13,12 @@ bool RunControl::TryLock() { return TryEnterCriticalSection(&guard_) != 0; }
 void RunControl::Unlock() { LeaveCriticalSection(&guard_); }
 
 void RunControl::Begin(DWORD thread) {
-    active_ = true;
+    active_.store(true, std::memory_order_release);
     thread_ = thread;
 }
 
 void RunControl::End() {
-    active_ = false;
+    active_.store(false, std::memory_order_release);
     thread_ = 0;
     pending_.store(DialogResult::kNone, std::memory_order_release);
 }

@@ -34,10 +34,11 @@ public:
     bool TryLock();
     void Unlock();
 
-    // The rest is called with the guard held, but for HasPending.
+    // The rest is called with the guard held, but for IsActive and HasPending.
     void Begin(DWORD thread);  // a run starts on `thread`
     void End();                // the run ended; nothing is left pending
-    bool IsActive() const { return active_; }
+    // Also read without the guard: Render's look whether it is inside a run.
+    bool IsActive() const { return active_.load(std::memory_order_acquire); }
     DWORD Thread() const { return thread_; }
 
     // Leaves `settings` for the run. An applied dialog already waiting stays applied (the run
@@ -52,7 +53,7 @@ public:
 
 private:
     CRITICAL_SECTION guard_;
-    bool active_ = false;
+    std::atomic<bool> active_{false};
     DWORD thread_ = 0;
     std::atomic<DialogResult> pending_{DialogResult::kNone};
     PLUGINCFG settings_ = {};
