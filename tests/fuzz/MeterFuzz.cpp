@@ -3,7 +3,8 @@
 //   16 bytes    the global settings as four raw 32-bit integers: gain, auto gain, response,
 //               delay (forced into range by the meter)
 //   16 bytes    each light's channel and band, one raw byte each
-//   then frames (at most kMostFrames, so that each input runs quickly), each:
+//   then frames, each (at most 400, or 48 when a light measures a band, so that each input
+//   runs quickly):
 //     2 bytes   the clock's step in quarter milliseconds; 0xFFFF jumps the clock back by a
 //               minute instead, 0xFFFE gives a clock value that is no number, 0xFFFD one
 //               that has run for thirty years
@@ -43,6 +44,12 @@ struct Input {
     }
 };
 
+bool MeasuresBands(const MeterSettings& s) {
+    for (const MeterLight& light : s.lights)
+        if (light.channel != MeterChannel::kNone && light.band != kBandAll) return true;
+    return false;
+}
+
 bool AtDefaults(const MeterSettings& s) {
     if (s.gainDb != 0 || s.autoGain != 0 || s.response != kResponseOriginal || s.delayMs != 0) return false;
     for (const MeterLight& light : s.lights)
@@ -63,6 +70,7 @@ int OriginalValue(MeterChannel channel, int left, int right) {
 }
 
 constexpr int kMostFrames = 400;
+constexpr int kMostBandFrames = 48;  // a frame that measures bands costs a hundred times more
 
 // Meter holds its filters' work space: one for the whole run.
 Meter g_Meter;
@@ -86,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_Meter.Configure(settings);
     const MeterSettings& forced = g_Meter.Settings();
     const bool original = AtDefaults(forced);
+    const int mostFrames = MeasuresBands(forced) ? kMostBandFrames : kMostFrames;
 
     double clock = (globals[0] ^ globals[3]) / 4.0;
-    for (int frames = 0; frames < kMostFrames;) {
+    for (int frames = 0; frames < mostFrames;) {
         uint16_t step = 0;
         uint8_t repeat = 0;
         int32_t rate = 0;
@@ -122,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         frame.sampleRate = rate;
         frame.peaks[0] = ChannelPeak(rows[0]);
         frame.peaks[1] = ChannelPeak(rows[1]);
-        for (int again = repeat % 16; again >= 0 && frames < kMostFrames; --again, ++frames) {
+        for (int again = repeat % 16; again >= 0 && frames < mostFrames; --again, ++frames) {
             switch (step) {
                 case 0xFFFF: clock -= 60000; break;
                 case 0xFFFE: break;
