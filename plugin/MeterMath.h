@@ -1,5 +1,5 @@
 #pragma once
-// The meter's pure arithmetic: channel peaks and the stepped brightness mapping.
+// The peak of a channel's row, the scan every frame makes.
 #include "sdk/Waveform.h"
 
 namespace meter_detail {
@@ -27,18 +27,3 @@ inline int ChannelPeak(const unsigned char* row) {
 }
 
 static_assert(kWaveformSamples % meter_detail::kLanes == 0, "the rows split into whole blocks");
-
-// The both-channel value: the mean of the two peaks, truncated toward zero.
-inline int BothChannels(int leftPeak, int rightPeak) { return (leftPeak + rightPeak) / 2; }
-
-// The stepped mapping of a value 0..127 to a brightness level 0..100.
-inline int MapLevel(int d) {
-    int level;
-    if (d > 50)
-        level = (d / 10) * 10 - 20;
-    else if (d > 30)
-        level = (d / 10) * 10 - 10;
-    else
-        level = d;
-    return level < 0 ? 0 : level;
-}

@@ -2,6 +2,8 @@
 #include "plugin/Render.h"
 
 #include "client/CLUMOCLI.h"
+#include "meter/MeterFrame.h"
+#include "meter/SteppedTable.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/MeterMath.h"
 #include "plugin/MusicWatch.h"
