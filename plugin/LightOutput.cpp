@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/CLUMOCLI.h"
+#include "meter/SteppedTable.h"
 #include "plugin/MeterMath.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
