@@ -1,7 +1,8 @@
 // glowmeter-host: plays a WAV file into a Winamp visualization plug-in, the way Winamp runs
 // one of its modules, so the plug-in can be watched and measured without Winamp: the module
 // runs on a visualization thread that loads and frees the DLL itself, and the settings open
-// from this, the UI thread, with a load and free of their own.
+// from this, the UI thread, with a load and free of their own. --host runs it the ways of
+// other players instead (tools/host/TrackPlayer.h).
 // The command line is taken wide and every path is opened wide, so any file name works; the
 // messages are UTF-8 (wide characters on a console).
 // Exit codes: 0 done, 1 wrong command line, 2 unusable track, 3 unusable plug-in,
@@ -131,13 +132,19 @@ int wmain(int argc, wchar_t** argv) {
     char format[96];
     std::snprintf(format, sizeof format, " (%u Hz %u-bit %s) into \"", audio.sampleRate, audio.bitsPerSample,
                   audio.channels == 1 ? "mono" : "stereo");
-    Say(options.track + format + moduleName + "\", every " + std::to_string(delayMs) + " ms");
+    std::string after;
+    if (options.keepRenderingMs > 0)
+        after = ", then its last rows for " + TrackTime(static_cast<uint64_t>(options.keepRenderingMs));
+    Say(options.track + format + moduleName + "\", every " + std::to_string(delayMs) + " ms" + after);
     ProgressLine progress;
     PlayOptions playOptions;
     playOptions.fast = options.fast;
     playOptions.maxFrames = options.maxFrames;
     playOptions.stop = &g_Stop;
     playOptions.configAtMs = options.configAtMs;
+    playOptions.pattern = options.pattern;
+    playOptions.idleMs = options.idleMs;
+    playOptions.keepRenderingMs = options.keepRenderingMs;
     const PlayResult result = PlayTrack(pluginPath, options.module, window.Handle(), audio, playOptions, progress);
     if (!result.error.empty()) return Fail(kBadPlugin, result.error);
     if (result.initResult != 0)
