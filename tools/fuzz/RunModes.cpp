@@ -22,6 +22,7 @@ void PlainRun(Session& session, Random& random, int frames, bool spoilRecords) {
         FillWaveform(record, random);
         if (spoilRecords && random.Percent(30)) SpoilRecord(record, random);
         session.Render(module);
+        if (random.Percent(40)) session.Pause(random.Between(1, 60));
     }
     session.Quit(module);
     if (random.Percent(10)) session.Render(module);
@@ -66,9 +67,8 @@ void CallCase(Context& context, Random& random) {
     static const int kIndexes[] = {-1, 3, 4, 64, -2147483647 - 1, 2147483647, 0, 1, 2};
     const Machine machine = Machine::Random(random);
     machine.Install();
-    // No diagnostic path: a DLL freed in the middle of a run can't give WinSock back (its
-    // unload must not call into another library), which the service cases stay clear of.
-    const SettingsChoice choice;
+    SettingsChoice choice;
+    choice.debug = context.privateNetwork;
     context.stage.Write(GoodSettings(random, machine, choice));
     CaseWatch watch(context);
     {
@@ -95,6 +95,8 @@ void CallCase(Context& context, Random& random) {
                 session.Free();
             } else if (op < 70) {
                 session.Config(module);
+            } else if (op < 72) {
+                session.Pause(random.Between(1, 60));
             } else if (op < 78 && !session.InRun()) {
                 // New settings between runs; never a held file, whose handle would count as
                 // left behind.

@@ -80,6 +80,7 @@ void ServiceCase(Context& context, Random& random) {
                 for (int i = 0; i < frames; ++i) {
                     FillWaveform(record, random);
                     session.Render(module);
+                    if (random.Percent(40)) session.Pause(random.Between(1, 60));
                 }
                 session.Quit(module);
                 JudgeRequests(service.Collect(), machine, session.Named(), false, context.tally);

@@ -9,7 +9,14 @@ namespace fuzz {
 
 Session::Session(Context& context, const Machine& machine) : context_(context), machine_(machine) {}
 
-Session::~Session() { Free(); }
+Session::~Session() {
+    Free();
+    // A run the host freed without Quit keeps the DLL loaded: the host's next start ends it.
+    if (inRun_ && Load(context_.mainWindow)) {
+        Quit(0);
+        Free();
+    }
+}
 
 bool Session::Load(HWND parent) {
     if (plugin_) return true;
@@ -28,15 +35,18 @@ bool Session::Load(HWND parent) {
 
 void Session::Free() {
     if (!plugin_) return;
-    context_.Tell("free the plug-in");
+    context_.Tell(inRun_ ? "free the plug-in during its run" : "free the plug-in");
     {
         Deadline deadline(context_.guard, "freeing the plug-in", kCallDeadlineMs);
         plugin_.reset();
     }
     for (winampVisModule*& module : modules_) module = nullptr;
-    inRun_ = false;
-    live_ = Slots();
-    named_.clear();
+    // A run holds the DLL: freed during a run, it stays loaded with the run, its settings and
+    // its lights, and the next load finds it so. Otherwise the next load starts afresh.
+    if (!inRun_) {
+        live_ = Slots();
+        named_.clear();
+    }
     NvSim_ClearCalls();
 }
 
@@ -100,6 +110,12 @@ void Session::Config(int module) {
         modules_[module]->Config(modules_[module]);
     }
     NvSim_ClearCalls();
+}
+
+void Session::Pause(int ms) {
+    context_.Tell("wait " + std::to_string(ms) + " ms");
+    const FrameClock clock;
+    clock.WaitUntil(static_cast<uint64_t>(ms));
 }
 
 CaseWatch::CaseWatch(Context& context)

@@ -2,7 +2,10 @@
 // The plug-in as one case drives it: the copy in the fuzzer's folder, loaded and freed as a
 // host loads and frees it, its three modules made ready as Winamp makes them, and every entry
 // called against a deadline. The session knows whether a run is under way and which lights
-// its settings name, and judges every frame's sets by that.
+// its settings name, and judges every frame's sets by that. A run holds the DLL until Quit:
+// freed during a run, the DLL stays loaded with the run (the next load finds it), and the
+// session's end starts and quits a module once more, as a host's next start would, so that
+// the case leaves nothing.
 #include <functional>
 #include <memory>
 
@@ -35,6 +38,9 @@ public:
     void Render(int module);
     void Quit(int module);
     void Config(int module);
+    // The host's time between frames, its messages dispatched meanwhile: the plug-in sets the
+    // lights at its module's pace, not at every frame.
+    void Pause(int ms);
     bool InRun() const { return inRun_; }
     // The lights the run's settings name.
     const Lights& Named() const { return named_; }
