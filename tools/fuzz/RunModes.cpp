@@ -28,13 +28,25 @@ void PlainRun(Session& session, Random& random, int frames, bool spoilRecords) {
     if (random.Percent(10)) session.Render(module);
 }
 
+// A random machine, made the simulated driver's.
+Machine NewMachine(Random& random) {
+    Machine machine = Machine::Random(random);
+    machine.Install();
+    return machine;
+}
+
+// The diagnostic path may be on only where port 30000 is the run's own.
+SettingsChoice ChoiceFor(const Context& context) {
+    SettingsChoice choice;
+    choice.debug = context.privateNetwork;
+    return choice;
+}
+
 }  // namespace
 
 void SettingsCase(Context& context, Random& random) {
-    const Machine machine = Machine::Random(random);
-    machine.Install();
-    SettingsChoice choice;
-    choice.debug = context.privateNetwork;
+    const Machine machine = NewMachine(random);
+    const SettingsChoice choice = ChoiceFor(context);
     context.stage.Write(AnySettings(random, machine, choice));
     CaseWatch watch(context);
     {
@@ -46,10 +58,8 @@ void SettingsCase(Context& context, Random& random) {
 }
 
 void HostCase(Context& context, Random& random) {
-    const Machine machine = Machine::Random(random);
-    machine.Install();
-    SettingsChoice choice;
-    choice.debug = context.privateNetwork;
+    const Machine machine = NewMachine(random);
+    const SettingsChoice choice = ChoiceFor(context);
     // Mostly good settings; now and then a file that fails the load, so the box shows with
     // the odd owner.
     context.stage.Write(random.Percent(80) ? GoodSettings(random, machine, choice)
@@ -65,10 +75,8 @@ void HostCase(Context& context, Random& random) {
 
 void CallCase(Context& context, Random& random) {
     static const int kIndexes[] = {-1, 3, 4, 64, -2147483647 - 1, 2147483647, 0, 1, 2};
-    const Machine machine = Machine::Random(random);
-    machine.Install();
-    SettingsChoice choice;
-    choice.debug = context.privateNetwork;
+    const Machine machine = NewMachine(random);
+    const SettingsChoice choice = ChoiceFor(context);
     context.stage.Write(GoodSettings(random, machine, choice));
     CaseWatch watch(context);
     {
