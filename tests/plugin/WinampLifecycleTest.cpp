@@ -332,11 +332,9 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitEndsTheRun) {
             HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
             HANDLE freed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
             LONG timerMessages = 0;
-        } run{dllPath, row.fromOtherThread};
 
-        HANDLE thread = CreateThread(
-            nullptr, 0,
-            [](void* param) -> DWORD {
+            // The run's thread (its start is stdcall on x86, which a lambda does not convert to).
+            static DWORD WINAPI Thread(void* param) {
                 Run& run = *static_cast<Run*>(param);
                 run.module = LoadLibraryA(run.dll.c_str());
                 auto get = reinterpret_cast<winampVisGetHeaderType>(
@@ -355,8 +353,10 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitEndsTheRun) {
                 WaitForSingleObject(run.freed, 10000);
                 run.timerMessages = haloseq::PumpFor(kAfterUnloadMs);
                 return 0;
-            },
-            &run, 0, nullptr);
+            }
+        } run{dllPath, row.fromOtherThread};
+
+        HANDLE thread = CreateThread(nullptr, 0, Run::Thread, &run, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         ASSERT_EQ(WaitForSingleObject(run.started, 10000), WAIT_OBJECT_0);
         if (row.fromOtherThread) {

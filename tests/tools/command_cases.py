@@ -43,7 +43,8 @@ class Case:
         self.says, self.never, self.env, self.where, self.makes = says, never, env or {}, where, makes
 
 
-def cases(port):
+def cases(port, driver_name):
+    """`driver_name`: the driver library of the build's architecture (nvapi.dll on x86)."""
     monitor_port = "--port %d " % port
     good = "good.wav"
     return [
@@ -85,7 +86,8 @@ def cases(port):
         Case("simulated", "host --fast " + good, 0,
              ['the scenario file "junk.ini" (GLOWMETER_NVSIM) gives no display that reaches a GPU'],
              env={"GLOWMETER_NVSIM": "junk.ini"}),
-        Case("none", "host --fast " + good, 0, ["no NVIDIA driver library at ", "nvapi64.dll: the plug-in will light nothing"]),
+        Case("none", "host --fast " + good, 0,
+             ["no NVIDIA driver library at ", driver_name + ": the plug-in will light nothing"]),
         # glowmeter-monitor.
         Case("simulated", "monitor --help", 0, ["usage: glowmeter-monitor"]),
         Case("simulated", "monitor --bogus", 2, ["unknown option --bogus", "usage: glowmeter-monitor"]),
@@ -235,7 +237,8 @@ def main():
     work = tempfile.mkdtemp(prefix="glowmeter-cases-")
     try:
         make_files(work, args.build)
-        for case in cases(33000 + os.getpid() % 4000):
+        x86 = os.path.exists(os.path.join(args.build, "simulated-driver", "nvapi.dll"))
+        for case in cases(33000 + os.getpid() % 4000, "nvapi.dll" if x86 else "nvapi64.dll"):
             if case.driver != args.driver:
                 continue
             faults = run(case, args, work)
