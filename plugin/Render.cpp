@@ -4,6 +4,7 @@
 #include "client/CLUMOCLI.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/MeterMath.h"
+#include "plugin/PeakScan.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RunControl.h"
@@ -43,8 +44,8 @@ int Render(winampVisModule* module) {
     // Settings that Config handed over are taken here, on the run's thread, before the frame.
     if (g_Run.HasPending()) TakeHandover();
 
-    const int leftPeak = ChannelPeak(module->waveformData[0]);
-    const int rightPeak = ChannelPeak(module->waveformData[1]);
+    const int leftPeak = FastChannelPeak(module->waveformData[0]);
+    const int rightPeak = FastChannelPeak(module->waveformData[1]);
     // A decay of 0 (typed in the dialog and not yet reloaded) must never reach the division.
     const unsigned decay = g_LiveConfig.Decay ? g_LiveConfig.Decay : 1;
     // The diagnostic exchanges of one frame share one bound on their waiting.

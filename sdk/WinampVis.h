@@ -5,8 +5,7 @@
 #include <windows.h>
 #include <cstddef>
 
-// Samples per channel in each waveform (and spectrum) row the host hands over.
-constexpr int kWaveformSamples = 576;
+#include "sdk/Waveform.h"
 
 struct winampVisModule {
     char* description;        // the module's name
