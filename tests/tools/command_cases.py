@@ -101,10 +101,11 @@ def cases(port, driver_name):
         # (scripts/host and scripts/monitor hand other options to the tools, which refuse them
         # as above, once they have built them.)
         *[Case("simulated", "scripts/%s --help" % name, 0, ["usage: scripts/" + name])
-          for name in ("bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog", "test",
-                       "host", "monitor")],
+          for name in ("bench", "bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog",
+                       "test", "host", "monitor")],
         *[Case("simulated", "scripts/%s --bogus" % name, 2, ["unknown", "--bogus", "usage: scripts/" + name])
-          for name in ("bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog", "test")],
+          for name in ("bench", "bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog",
+                       "test")],
         Case("simulated", "scripts/test -R", 2, ["-R needs a pattern"]),
         Case("simulated", "scripts/test extra", 2, ["unknown argument extra"]),
         Case("simulated", "scripts/demo --frames", 2, ["--frames needs a value"]),
