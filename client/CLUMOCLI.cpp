@@ -6,6 +6,7 @@
 
 #include "client/WS32LIB.h"
 #include "client/WinsockEntries.h"
+#include "support/FineClock.h"
 
 CLUMOCLI g_Client;
 
@@ -27,13 +28,6 @@ bool BindToLoopback(SOCKET fresh) {
 }
 
 bool FromLoopback(const sockaddr_in& address) { return address.sin_addr.s_addr == WS32LIB::htonl(INADDR_LOOPBACK); }
-
-double NowMs() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 // Waits up to `waitMs` for the socket to have a datagram; true when one is there.
 bool Readable(SOCKET socket, double waitMs) {
@@ -131,9 +125,9 @@ void CLUMOCLI::Drain() {
 // Only a datagram from 127.0.0.1 is the service's reply; anything else that comes while the
 // reply is awaited is read and dropped, within the same wait.
 int CLUMOCLI::ReceiveReply(LIGHTMSG& message, double waitMs) {
-    const double until = NowMs() + waitMs;
+    const double until = FineClockMs() + waitMs;
     for (;;) {
-        const double left = until - NowMs();
+        const double left = until - FineClockMs();
         if (left <= 0 || !Readable(sock, left)) return SOCKET_ERROR;
         // A local length, so a receive can never change the length that sends use.
         int fromLength = addressLength;
@@ -149,7 +143,7 @@ int CLUMOCLI::Exchange(LIGHTMSG& message) {
         if (frameLeftMs <= 0) return 0;
         if (frameLeftMs < waitMs) waitMs = frameLeftMs;
     }
-    const double start = NowMs();
+    const double start = FineClockMs();
     Drain();
     const int size = static_cast<int>(sizeof(message));
     int result = 0;
@@ -168,7 +162,7 @@ int CLUMOCLI::Exchange(LIGHTMSG& message) {
             result = received == size && message.status == kLightStatusDone ? 1 : 0;
         }
     }
-    if (inFrame) frameLeftMs -= NowMs() - start;
+    if (inFrame) frameLeftMs -= FineClockMs() - start;
     return result;
 }
 

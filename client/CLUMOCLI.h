@@ -33,7 +33,7 @@ public:
     // How long all exchanges of one frame may wait in total.
     static constexpr DWORD kFrameBoundMs = 100;
 
-    WSADATA wsaData;  // filled by the WSAStartup call that Init makes before Open
+    WSADATA wsaData;  // filled by OpenDiagnosticPath's WSAStartup (client/DiagnosticPath.cpp) before Open
 
 private:
     bool IsOpen() const;

@@ -1,8 +1,8 @@
 #include "dialog/DeviceList.h"
 
 #include "dialog/Resource.h"
-#include "gpu/SlotName.h"
-#include "gpu/SlotNames.h"
+#include "gpu/SlotNameText.h"
+#include "gpu/UnnamedSlots.h"
 
 void FillDeviceList(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_DEVICE_LIST);

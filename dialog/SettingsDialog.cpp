@@ -6,7 +6,9 @@
 
 #include "dialog/AboutBox.h"
 #include "dialog/DeviceList.h"
+#include "dialog/SettingControls.h"
 #include "gpu/DeviceDetection.h"
+#include "gpu/LightKinds.h"
 #include "settings/PluginCfg.h"
 
 namespace {
@@ -18,7 +20,6 @@ unsigned g_DetectedCount = 0;
 
 constexpr int kStatusTextSize = 32;
 
-const char* const kAttributeNames[] = {"Video Card", "SLI Cable", "Light Zones"};
 const char* const kChannelNames[] = {"Disable", "Left", "Right", "Both"};
 
 void ShowCheck(HWND dialog, int id, int32_t value) {
@@ -28,12 +29,16 @@ void ShowCheck(HWND dialog, int id, int32_t value) {
 int32_t ReadCheck(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
 
 // An edit with its up-down: the up-down's arrows stay within low..high, typed text does not.
-void ShowNumber(HWND dialog, int editId, int spinId, WORD low, WORD high, uint32_t value) {
-    SendDlgItemMessageA(dialog, spinId, UDM_SETRANGE, 0, MAKELPARAM(high, low));
-    SetDlgItemInt(dialog, editId, value, FALSE);
+// The range goes with the upper bound in the low word, the lower in the high word.
+void ShowNumber(HWND dialog, const SettingControl& control, const SettingKey& key, uint32_t value) {
+    SendDlgItemMessageA(dialog, control.spinId, UDM_SETRANGE, 0,
+                        MAKELPARAM(static_cast<WORD>(control.high), static_cast<WORD>(control.low)));
+    SetDlgItemInt(dialog, control.id, value, key.type == KeyType::kSigned);
 }
 
-uint32_t ReadNumber(HWND dialog, int editId) { return GetDlgItemInt(dialog, editId, nullptr, FALSE); }
+uint32_t ReadNumber(HWND dialog, int editId, const SettingKey& key) {
+    return GetDlgItemInt(dialog, editId, nullptr, key.type == KeyType::kSigned);
+}
 
 // A value outside the list selects nothing. The index is checked here, because a list
 // asked to select an entry it doesn't have may keep its former selection.
@@ -47,37 +52,47 @@ int32_t ReadSelection(HWND dialog, int listId) {
     return static_cast<int32_t>(SendDlgItemMessageA(dialog, listId, CB_GETCURSEL, 0, 0));
 }
 
+void AddEntry(HWND dialog, int listId, const char* name) {
+    SendDlgItemMessageA(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+}
+
 template <size_t Count>
 void FillList(HWND dialog, int listId, const char* const (&names)[Count]) {
     SendDlgItemMessageA(dialog, listId, CB_RESETCONTENT, 0, 0);
-    for (const char* name : names) SendDlgItemMessageA(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const char* name : names) AddEntry(dialog, listId, name);
 }
 
+// The kinds of light by name, in code order, so an entry's index is its code.
+void FillAttributeList(HWND dialog) {
+    SendDlgItemMessageA(dialog, IDC_ATTRIBUTE, CB_RESETCONTENT, 0, 0);
+    for (const LightKind& kind : kLightKinds) AddEntry(dialog, IDC_ATTRIBUTE, kind.name);
+}
+
+// Shows the global values and those of `slot`, in the order of the controls' table.
 void ShowControls(HWND dialog, unsigned slot) {
-    const DEVICECFG& device = g_WorkConfig.Devices[slot];
-    ShowCheck(dialog, IDC_AUTO_DETECT, g_WorkConfig.AutoDetect);
-    ShowNumber(dialog, IDC_DECAY, IDC_DECAY_SPIN, 1, 8, g_WorkConfig.Decay);
-    ShowCheck(dialog, IDC_PLAYER_ENABLE, g_WorkConfig.PlayerEnable);
-    ShowNumber(dialog, IDC_PLAYER_WAIT, IDC_PLAYER_WAIT_SPIN, 5, 60, g_WorkConfig.PlayerWait);
-    ShowCheck(dialog, IDC_DEVICE_ENABLE, device.Enable);
-    ShowNumber(dialog, IDC_DISPLAY, IDC_DISPLAY_SPIN, 0, 8, device.Display);
-    ShowNumber(dialog, IDC_GPU, IDC_GPU_SPIN, 0, 8, device.GPU);
-    ShowSelection(dialog, IDC_ATTRIBUTE, device.Attribute);
-    ShowSelection(dialog, IDC_CHANNEL, device.Channel);
+    for (const SettingControl& control : kSettingControls) {
+        const SettingKey& key = Key(control.key);
+        const uint32_t value = KeyNumber(g_WorkConfig, key, static_cast<int>(slot));
+        switch (control.kind) {
+            case ControlKind::kCheck: ShowCheck(dialog, control.id, static_cast<int32_t>(value)); break;
+            case ControlKind::kNumber: ShowNumber(dialog, control, key, value); break;
+            case ControlKind::kList: ShowSelection(dialog, control.id, static_cast<int32_t>(value)); break;
+        }
+    }
 }
 
 // Reads the controls back as they stand; the next load of the settings checks the ranges.
 void StoreControls(HWND dialog, unsigned slot) {
-    DEVICECFG& device = g_WorkConfig.Devices[slot];
-    g_WorkConfig.AutoDetect = ReadCheck(dialog, IDC_AUTO_DETECT);
-    g_WorkConfig.Decay = ReadNumber(dialog, IDC_DECAY);
-    g_WorkConfig.PlayerEnable = ReadCheck(dialog, IDC_PLAYER_ENABLE);
-    g_WorkConfig.PlayerWait = ReadNumber(dialog, IDC_PLAYER_WAIT);
-    device.Enable = ReadCheck(dialog, IDC_DEVICE_ENABLE);
-    device.Display = ReadNumber(dialog, IDC_DISPLAY);
-    device.GPU = ReadNumber(dialog, IDC_GPU);
-    device.Attribute = ReadSelection(dialog, IDC_ATTRIBUTE);
-    device.Channel = ReadSelection(dialog, IDC_CHANNEL);
+    for (const SettingControl& control : kSettingControls) {
+        const SettingKey& key = Key(control.key);
+        uint32_t value = 0;
+        switch (control.kind) {
+            case ControlKind::kCheck: value = static_cast<uint32_t>(ReadCheck(dialog, control.id)); break;
+            case ControlKind::kNumber: value = ReadNumber(dialog, control.id, key); break;
+            case ControlKind::kList: value = static_cast<uint32_t>(ReadSelection(dialog, control.id)); break;
+        }
+        SetKeyNumber(g_WorkConfig, key, static_cast<int>(slot), value);
+    }
 }
 
 // The device list names boards in full ("NVIDIA GeForce GTX 1080 ..."), which the list, as
@@ -124,7 +139,7 @@ void OnInitDialog(HWND dialog) {
     ShowDetection(dialog);
     FillDeviceList(dialog);
     FitDropDownToNames(dialog, IDC_DEVICE_LIST);
-    FillList(dialog, IDC_ATTRIBUTE, kAttributeNames);
+    FillAttributeList(dialog);
     FillList(dialog, IDC_CHANNEL, kChannelNames);
     ShowSelection(dialog, IDC_DEVICE_LIST, static_cast<int32_t>(g_CurrentSlot));
     ShowControls(dialog, g_CurrentSlot);

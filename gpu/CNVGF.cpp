@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "settings/PluginCfg.h"
+#include "gpu/LightKinds.h"
+#include "gpu/MakeLight.h"
 #include "support/SystemLibrary.h"
 
 namespace {
@@ -25,9 +26,14 @@ bool EqualsIgnoringCase(const char* text, int size, const char* expected) {
 
 CNVGF::CNVGF()
     : szInterfaceVersion(), szDriverVersion(), driverVersion(), pfnQueryInterface(nullptr), displayIndex(0),
-      gpuIndex(0), gpuCount(0), hDisplay(nullptr), hGpu(), hNvapi(nullptr), zones() {}
+      gpuIndex(0), gpuCount(0), hDisplay(nullptr), hGpu(), hNvapi(nullptr) {}
 
-CNVGF::~CNVGF() { Load(0); }
+// The user's lighting was given back when the run ended (or the process is ending, and the
+// driver with it).
+CNVGF::~CNVGF() {
+    EndLight();
+    Load(0);
+}
 
 int CNVGF::Load(int bLoad) {
     if (!bLoad) {
@@ -66,26 +72,35 @@ int CNVGF::Select(unsigned display, unsigned gpu) {
     return 1;
 }
 
+Light* CNVGF::LightFor(int attribute) {
+    if (light_ && lightAttribute_ == attribute) return light_;
+    if (!FindLightKind(attribute)) return nullptr;
+    GiveBackLight();
+    EndLight();
+    light_ = MakeLight(attribute, lightStorage_);
+    lightAttribute_ = attribute;
+    return light_;
+}
+
+void CNVGF::EndLight() {
+    if (light_) light_->~Light();
+    light_ = nullptr;
+    lightAttribute_ = -1;
+}
+
 int CNVGF::IsSupported(int attribute) {
-    if (attribute == kAttributeZones) return zones.Supported(hGpu[gpuIndex]) ? 1 : 0;
-    NV_GPU_QUERY_ILLUMINATION_SUPPORT_PARM parm = {};
-    parm.version = NV_GPU_QUERY_ILLUMINATION_SUPPORT_PARM_VER;
-    parm.hPhysicalGpu = hGpu[gpuIndex];
-    parm.Attribute = static_cast<NV_GPU_ILLUMINATION_ATTRIB>(attribute);
-    return NvAPI_GPU_QueryIlluminationSupport(&parm) == NVAPI_OK && parm.bSupported ? 1 : 0;
+    Light* light = LightFor(attribute);
+    return light && light->Supported(hGpu[gpuIndex]) ? 1 : 0;
 }
 
 int CNVGF::SetIllumination(int attribute, unsigned value) {
     if (!IsSupported(attribute)) return 0;
-    if (attribute == kAttributeZones) return zones.Set(hGpu[gpuIndex], value) ? 1 : 0;
-    NV_GPU_SET_ILLUMINATION_PARM parm = {};
-    parm.version = NV_GPU_SET_ILLUMINATION_PARM_VER;
-    parm.hPhysicalGpu = hGpu[gpuIndex];
-    parm.Attribute = static_cast<NV_GPU_ILLUMINATION_ATTRIB>(attribute);
-    parm.Value = value;
-    return NvAPI_GPU_SetIllumination(&parm) == NVAPI_OK ? 1 : 0;
+    return light_->Set(hGpu[gpuIndex], value) ? 1 : 0;
 }
 
-int CNVGF::ReadZones() { return zones.Read(hGpu[gpuIndex]) ? 1 : 0; }
+int CNVGF::OpenLight(int attribute) {
+    Light* light = LightFor(attribute);
+    return light && light->Open(hGpu[gpuIndex]) ? 1 : 0;
+}
 
-int CNVGF::RestoreZones() { return zones.Restore(hGpu[gpuIndex]) ? 1 : 0; }
+int CNVGF::GiveBackLight() { return light_ && light_->GiveBack(hGpu[gpuIndex]) ? 1 : 0; }

@@ -1,24 +1,37 @@
 #pragma once
 // The plug-in's handle on one light: one display and one physical GPU of it, selected by
 // index, whose illumination it queries and sets through NVAPI.
+//
+// The light itself is an object of its kind (gpu/Light.h), made in the object's own storage
+// when an attribute is first asked for, and kept: the light of a slot that OpenDevice opened
+// is the one the run sets and gives back. Asking for another kind gives the user's lighting
+// of the kind held back first, then makes the other; an attribute no kind has gets no light
+// (its query and set fail without a driver call).
 #include <windows.h>
+
+#include <cstdint>
+
+#include "gpu/Light.h"
 #include "gpu/NvApi.h"
-#include "gpu/ZoneLights.h"
 
 class CNVGF {
 public:
     CNVGF();
     virtual ~CNVGF();
+    CNVGF(const CNVGF&) = delete;  // the light lives inside the object
+    CNVGF& operator=(const CNVGF&) = delete;
 
     int Load(int bLoad);                                  // open (non-zero) or release the library link
     int Select(unsigned displayIndex, unsigned gpuIndex); // look up display and GPU, read the driver version
     int IsSupported(int attribute);                       // does the selected GPU have this light?
     int SetIllumination(int attribute, unsigned value);   // query support, then set the brightness
-    // The zones' control as the user left it, read when a zone light is opened, written
-    // back at the end of the run when the run set them (nothing when no zone light was opened
-    // or none was set); 1 when the zones hold the user's lighting again.
-    int ReadZones();
-    int RestoreZones();
+    // Makes the light `attribute` ready for the run's sets (the zones read the user's lighting);
+    // 1 when it can be set.
+    int OpenLight(int attribute);
+    // Gives the user's lighting back to the light held, once, when the run changed it (nothing
+    // when it never did); 1 when the light holds the user's lighting again, 0 without a light
+    // opened or when the driver refuses.
+    int GiveBackLight();
 
     NvAPI_ShortString szInterfaceVersion;
     char szDriverVersion[64];
@@ -30,5 +43,12 @@ public:
     NvDisplayHandle hDisplay;
     NvPhysicalGpuHandle hGpu[NVAPI_MAX_PHYSICAL_GPUS];
     HMODULE hNvapi;
-    ZoneLights zones;  // the zones of the selected GPU, for the light "Light Zones"
+
+private:
+    Light* LightFor(int attribute);  // the light of that kind, made when another is held
+    void EndLight();                 // ends the light held, without giving anything back
+
+    Light* light_ = nullptr;
+    int32_t lightAttribute_ = -1;
+    LightStorage lightStorage_;
 };

@@ -2,14 +2,13 @@
 
 #include "gpu/CNVGF.h"
 #include "gpu/DebugTrace.h"
-#include "gpu/SlotName.h"
+#include "gpu/LightKinds.h"
+#include "gpu/SlotNameText.h"
 
 namespace {
 
 constexpr unsigned kScanDisplays = 8;
 constexpr unsigned kScanGpus = 8;
-// The logo and SLI lights first, as boards have had them; the zones of current boards after.
-constexpr int kAttributes[] = {kAttributeLogo, kAttributeSli, kAttributeZones};
 
 // Tries every display and GPU index, also past what the driver reports, and fills slots
 // from the first on, one per light found; stops as soon as all slots are filled.
@@ -23,7 +22,10 @@ unsigned Scan(CNVGF& object, DEVICECFG slots[kDeviceSlots]) {
             next.Display = d;
             next.GPU = g;
             CopyName(next.Name, kNameUnsupport);
-            for (int a : kAttributes) {
+            // The kinds in their table's order: the logo and SLI lights, as boards have had
+            // them, first; the zones of current boards after.
+            for (const LightKind& kind : kLightKinds) {
+                const int a = kind.attribute;
                 if (!object.IsSupported(a)) continue;  // the plain support query of the set path
                 DebugTrace("DETECT DEVICE #%d DSP=%d GPU=%d ATR=%d\n", static_cast<int>(count), static_cast<int>(d),
                            static_cast<int>(g), a);

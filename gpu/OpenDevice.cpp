@@ -1,6 +1,6 @@
 #include "gpu/OpenDevice.h"
 
-#include "gpu/SlotName.h"
+#include "gpu/SlotNameText.h"
 
 int OpenDevice(CNVGF& object, DEVICECFG& slot) {
     CopyName(slot.Name, kNameUnknown);
@@ -13,6 +13,6 @@ int OpenDevice(CNVGF& object, DEVICECFG& slot) {
     CopyName(slot.Name, kNameUnsupport);
     if (!object.IsSupported(slot.Attribute)) return 0;
     CopyName(slot.Name, object.driverVersion.szAdapterString);
-    // Zones are usable once the user's lighting is known: the sets start from it.
-    return slot.Attribute == kAttributeZones ? object.ReadZones() : 1;
+    // Some kinds are usable only once they have read the user's lighting: the sets start from it.
+    return object.OpenLight(slot.Attribute);
 }

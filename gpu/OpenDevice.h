@@ -4,5 +4,5 @@
 #include "settings/PluginCfg.h"
 
 // 1 when the light is usable. The slot's Name always ends as "Unknown", "Unsupport" or the
-// adapter's name. A zone light is usable once the user's lighting has been read.
+// adapter's name. The light is usable once it is open (the zones: the user's lighting read).
 int OpenDevice(CNVGF& object, DEVICECFG& slot);

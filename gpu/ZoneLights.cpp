@@ -20,7 +20,7 @@ bool ZoneLights::Supported(NvPhysicalGpuHandle gpu) {
     return NvAPI_GPU_ClientIllumZonesGetInfo(gpu, &info_) == NVAPI_OK && info_.numIllumZones > 0;
 }
 
-bool ZoneLights::Read(NvPhysicalGpuHandle gpu) {
+bool ZoneLights::Open(NvPhysicalGpuHandle gpu) {
     read_ = false;
     saved_ = NV_GPU_CLIENT_ILLUM_ZONE_CONTROL_PARAMS_V1();
     saved_.version = NV_GPU_CLIENT_ILLUM_ZONE_CONTROL_PARAMS_VER;  // bDefault 0: the active values
@@ -49,7 +49,7 @@ bool ZoneLights::Set(NvPhysicalGpuHandle gpu, unsigned value) {
     return NvAPI_GPU_ClientIllumZonesSetControl(gpu, &set_) == NVAPI_OK;
 }
 
-bool ZoneLights::Restore(NvPhysicalGpuHandle gpu) {
+bool ZoneLights::GiveBack(NvPhysicalGpuHandle gpu) {
     if (!read_) return false;
     read_ = false;
     // A light that was opened but never set leaves the zones to the user: what they changed

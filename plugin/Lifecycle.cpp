@@ -3,7 +3,6 @@
 // thread (see RunControl.h).
 #include "plugin/Lifecycle.h"
 
-#include "client/CLUMOCLI.h"
 #include "client/DiagnosticPath.h"
 #include "dialog/SettingsDialog.h"
 #include "gpu/OpenDevice.h"
@@ -11,6 +10,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/RunControl.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 
@@ -21,20 +21,16 @@ void ShowError(winampVisModule* module, const char* text) {
     MessageBoxA(module->hwndParent, text, "ERROR", kErrorBoxStyle);
 }
 
-// The fields that a load of the settings file writes: all but AutoDetect and the names.
-void CopyLoadedFields(PLUGINCFG& to, const PLUGINCFG& from) {
-    to.Debug = from.Debug;
-    to.Decay = from.Decay;
-    to.PlayerEnable = from.PlayerEnable;
-    to.PlayerWait = from.PlayerWait;
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        DEVICECFG& slot = to.Devices[i];
-        const DEVICECFG& source = from.Devices[i];
-        slot.Enable = source.Enable;
-        slot.Display = source.Display;
-        slot.GPU = source.GPU;
-        slot.Attribute = source.Attribute;
-        slot.Channel = source.Channel;
+// Gives back what opening the lights and the diagnostic path took: the diagnostic path
+// (also when Render switched it off), the user's own zone lighting, the library links. At the
+// end of a run, and before a second Init of the same run opens them again: a linked object
+// would not open, and zones read again would take the run's brightness for the user's.
+void ReleaseLightsAndPath() {
+    CloseDiagnosticPath();
+    for (bool& opened : g_LightOpened) opened = false;
+    for (CNVGF& device : g_Devices) {
+        device.GiveBackLight();
+        if (device.hNvapi) device.Load(0);
     }
 }
 
@@ -42,8 +38,9 @@ void CopyLoadedFields(PLUGINCFG& to, const PLUGINCFG& from) {
 void StartRun() {
     if (!g_RenderLock.IsCreated()) g_RenderLock.Create(kRenderLockName);
     if (g_LiveConfig.PlayerEnable) PlayerStart();
+    ReleaseLightsAndPath();
     // Every slot is opened, enabled or not, so the dialog can show every slot's name.
-    for (int i = 0; i < kDeviceSlots; ++i) OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]);
+    for (int i = 0; i < kDeviceSlots; ++i) g_LightOpened[i] = OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]) != 0;
     if (g_LiveConfig.Debug && !OpenDiagnosticPath()) g_LiveConfig.Debug = 0;
 }
 
@@ -51,82 +48,75 @@ void StartRun() {
 // by now: settings handed over during the run may have switched it, and a timer left behind
 // would outlive the run.
 void EndRun() {
-    if (g_LiveConfig.Debug) g_Client.Close();
-    for (CNVGF& device : g_Devices) {
-        // The user's own zone lighting comes back when the music stops.
-        device.RestoreZones();
-        if (device.hNvapi) device.Load(0);
-    }
+    ReleaseLightsAndPath();
     if (PlayerStarted()) PlayerStop();
     if (g_RenderLock.IsCreated()) g_RenderLock.Destroy();
 }
 
-// Settings taking effect without a restart: all of an applied dialog's, the loaded fields of
-// a cancelled one's.
-void Adopt(Handover kind, const PLUGINCFG& settings) {
-    if (kind == Handover::kRestart)
+// Settings taking effect without a restart: all of an applied dialog's, the keys a load writes
+// of a cancelled one's (the rest, AutoDetect and the names, stay as the run has them).
+void MakeLive(DialogResult result, const PLUGINCFG& settings) {
+    if (result == DialogResult::kApplied)
         g_LiveConfig = settings;
-    else if (kind == Handover::kSettings)
-        CopyLoadedFields(g_LiveConfig, settings);
+    else if (result == DialogResult::kCancelled)
+        CopyKeys(g_LiveConfig, settings, kKeyLoaded);
 }
 
 // What Config left becomes the live settings without a restart: when the run ends (or a new
 // one begins) before its next frame took it. The Auto Detect choice of an applied dialog
 // lives only in memory, so it must not be lost with the restart that never came.
-void AdoptPending() {
+void MakeWaitingResultLive() {
     PLUGINCFG settings;
-    const Handover kind = g_Run.Take(settings);
-    Adopt(kind, settings);
+    const DialogResult result = g_Run.Take(settings);
+    MakeLive(result, settings);
 }
 
 // On the run's thread, with the guard held: the restart of an applied dialog, or the reloaded
 // settings of a cancelled one, which the run goes on with.
-void ApplyHandover() {
+void ApplyDialogResult() {
     PLUGINCFG settings;
-    const Handover kind = g_Run.Take(settings);
-    if (kind != Handover::kRestart) {
-        Adopt(kind, settings);
+    const DialogResult result = g_Run.Take(settings);
+    if (result != DialogResult::kApplied) {
+        MakeLive(result, settings);
         return;
     }
     EndRun();
-    Adopt(kind, settings);
+    MakeLive(result, settings);
     StartRun();
 }
 
-// The settings the dialog starts from: those waiting for the run, if any, else the live ones.
-// Debug is not read: the run's Render switches it without the guard, and the reload that
-// follows reads it from the file (a failed reload leaves the diagnostic path off).
+// The settings the dialog starts from: those waiting for the run, if any, else the live ones;
+// every key a save writes, and the names. The keys only a load writes (Debug) come from the
+// reload that follows: the run's Render switches Debug without the guard, and a failed
+// reload leaves the diagnostic path off.
 PLUGINCFG SettingsToEdit() {
     RunLock lock;
     const PLUGINCFG* pending = g_Run.Pending();
     PLUGINCFG settings = {};
     const PLUGINCFG& source = pending ? *pending : g_LiveConfig;
-    settings.AutoDetect = source.AutoDetect;
-    settings.Decay = source.Decay;
-    settings.PlayerEnable = source.PlayerEnable;
-    settings.PlayerWait = source.PlayerWait;
-    for (int i = 0; i < kDeviceSlots; ++i) settings.Devices[i] = source.Devices[i];
+    CopyKeys(settings, source, kKeySaved);
+    CopySlotNames(settings, source);
     return settings;
 }
 
 // With no run active the settings become the live ones and nothing starts: the host may free
 // the DLL as soon as Config returns. A run takes them on its own thread; a Config made on that
 // very thread lets it take them at once.
-void HandOver(Handover kind, const PLUGINCFG& settings) {
+void PassToRun(DialogResult result, const PLUGINCFG& settings) {
     RunLock lock;
     if (!g_Run.IsActive()) {
-        Adopt(kind, settings);
+        MakeLive(result, settings);
         return;
     }
-    g_Run.Post(kind, settings);
-    if (g_Run.Thread() == GetCurrentThreadId()) ApplyHandover();
+    g_Run.Post(result, settings);
+    if (g_Run.Thread() == GetCurrentThreadId()) ApplyDialogResult();
 }
 
 }  // namespace
 
 int Init(winampVisModule* module) {
     RunLock lock;
-    AdoptPending();
+    MakeWaitingResultLive();
     g_Run.Begin(GetCurrentThreadId());
     if (!LoadConfig(module)) {
         // No guard while the box is up: its owner window's thread may be waiting for it.
@@ -141,7 +131,7 @@ int Init(winampVisModule* module) {
 void Quit(winampVisModule*) {
     RunLock lock;
     EndRun();
-    AdoptPending();
+    MakeWaitingResultLive();
     g_Run.End();
 }
 
@@ -165,28 +155,28 @@ void Config(winampVisModule* module) {
         const bool saved = SaveConfig(module, settings) != 0;
         if (!saved) ShowError(module, "Save config error.");
         if (!LoadConfig(module, settings) && saved) ShowError(module, "Load config error.");
-        HandOver(Handover::kRestart, settings);
+        PassToRun(DialogResult::kApplied, settings);
     } else if (loaded) {
-        HandOver(Handover::kSettings, settings);
+        PassToRun(DialogResult::kCancelled, settings);
     }
 
     InterlockedExchange(&g_ConfigBusy, 0);
 }
 
-void TakeHandover() {
+void TakeDialogResult() {
     if (!g_Run.TryLock()) return;
-    ApplyHandover();
+    ApplyDialogResult();
     g_Run.Unlock();
 }
 
 void EndRunAtUnload(bool processEnds) {
     // No guard here: the loader lock is held, and no other thread may be inside the plug-in
-    // while the host frees it. The zones get the user's lighting back (not when the process
+    // while the host frees it. The lights give the user's lighting back (not when the process
     // ends: the driver library, loaded after this DLL, has been shut down before it); the
     // diagnostic client and the library links go with their objects.
     if (!g_Run.IsActive()) return;
     if (!processEnds)
-        for (CNVGF& device : g_Devices) device.RestoreZones();
+        for (CNVGF& device : g_Devices) device.GiveBackLight();
     if (PlayerStarted()) PlayerStop();
     g_Run.End();
 }

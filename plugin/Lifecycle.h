@@ -11,11 +11,12 @@ int Init(winampVisModule* module);
 // Ends the run.
 void Quit(winampVisModule* module);
 
-// Called by Render on the run's thread before the frame: runs the restart or takes the
-// settings that Config left (nothing when its guard is busy; the next frame tries again).
-void TakeHandover();
+// Called by Render on the run's thread before the frame: restarts the run with the settings
+// of an applied dialog, or goes on with those a cancelled one reloaded (nothing when the run
+// control's guard is busy; the next frame tries again).
+void TakeDialogResult();
 
 // Called when the DLL is unloaded: a run still active (the host freed the DLL without Quit)
-// ends here, so its timer can't call into the unloaded code, the zones get the user's
+// ends here, so its timer can't call into the unloaded code, the lights give the user's
 // lighting back and the player resumes. When the process ends, the driver is not called.
 void EndRunAtUnload(bool processEnds);

@@ -17,8 +17,11 @@ constexpr UINT_PTR kPlayerTimerId = 1;
 // The one-second timer belongs to a message-only window that PlayerStart makes on the run's
 // thread, so the tick runs on that thread as it dispatches its messages, like a thread timer.
 // Unlike a thread timer it can be stopped from any thread (the host may end a run, or unload
-// the plug-in, elsewhere), and the window is of a system class: no code of this DLL is its
-// window procedure, so it is harmless should it outlive the DLL until its own thread ends it.
+// the plug-in, elsewhere). The tick is this DLL's code (the timer's callback, which the
+// thread's dispatch of WM_TIMER calls), so the timer is always killed before the DLL can go
+// (PlayerStop, also at an unload without Quit). The window itself is of a system class, whose
+// procedure is the system's: with its timer killed it is harmless should it outlive the DLL
+// until its own thread closes it.
 struct PlayerState {
     volatile int32_t renderSeen;         // 1 once a frame was stamped; cleared at start and on resume
     volatile int32_t playerResumed;      // 1 after the resume request went out for idleness

@@ -1,4 +1,5 @@
 // The plug-in's face to the host: the header, the module lister and the three modules.
+#include "GlowmeterVersion.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/Render.h"
 
@@ -30,7 +31,7 @@ winampVisModule* GetModule(int index) {
     return &g_Modules[index];
 }
 
-winampVisHeader g_Header = {kVisHeaderVersion, const_cast<char*>("Glowmeter v1.03"), GetModule};
+winampVisHeader g_Header = {kVisHeaderVersion, const_cast<char*>("Glowmeter v" GLOWMETER_VERSION_TEXT), GetModule};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "plugin/PluginState.h"
 
 CNVGF g_Devices[kDeviceSlots];
+bool g_LightOpened[kDeviceSlots];
 CCS g_RenderLock;

@@ -10,11 +10,13 @@
 //                                                       restart); Config's only with no run, under
 //                                                       the run control's guard
 //   g_WorkConfig        settings/PluginCfg.cpp          the UI thread (Config and its dialog)
-//   g_Devices           plugin/PluginState.cpp          the run's
+//   g_Devices,          plugin/PluginState.cpp          the run's
+//   g_LightOpened
 //   g_RenderLock        plugin/PluginState.cpp          the run's (Render's stamp, the player
 //                                                       timer's tick); tried, never waited for
 //   g_Player            plugin/PlayerCoordination.cpp   the run's, flags under the render lock
 //   g_Clock             plugin/PlayerClock.cpp          the run's; replaced by tests
+//   g_RenderClock       plugin/RenderClock.cpp          the rendering thread's; replaced by tests
 //   g_Run               plugin/RunControl.cpp           both: the hand-over from Config to the
 //                                                       run, under its own guard
 //   g_ConfigBusy        plugin/Lifecycle.cpp            the UI thread (one dialog at a time)
@@ -33,6 +35,12 @@
 
 // One GPU access object per device slot, in slot order.
 extern CNVGF g_Devices[kDeviceSlots];
+
+// Whether each slot's light opened at the start of the run: only those are set, on the
+// driver path and the diagnostic path alike. An object that failed to open keeps what an
+// earlier selection left (another GPU's index, another display), so its sets would reach a
+// light the slot does not name.
+extern bool g_LightOpened[kDeviceSlots];
 
 // Guards the player-coordination flags and the last-render tick; only ever tried.
 extern CCS g_RenderLock;

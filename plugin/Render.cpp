@@ -24,6 +24,7 @@ int SlotValue(int channel, int leftPeak, int rightPeak) {
 
 // Sets one slot's light to the level, then at once to the level divided by the decay.
 void OutputLevel(int slotIndex, const DEVICECFG& slot, unsigned level, unsigned decay) {
+    if (!g_LightOpened[slotIndex]) return;  // a light that could not be opened stays dark
     if (g_LiveConfig.Debug) {
         // Each result decides the path for what follows: a failed request switches the
         // rest of the run to the driver.
@@ -41,8 +42,11 @@ void OutputLevel(int slotIndex, const DEVICECFG& slot, unsigned level, unsigned 
 }  // namespace
 
 int Render(winampVisModule* module) {
+    // Hosts call Render a few more times around the end of the music: outside a run nothing
+    // is touched (after Quit the zones are the user's again).
+    if (!g_Run.IsActive()) return 0;
     // Settings that Config handed over are taken here, on the run's thread, before the frame.
-    if (g_Run.HasPending()) TakeHandover();
+    if (g_Run.HasPending()) TakeDialogResult();
 
     const int leftPeak = FastChannelPeak(module->waveformData[0]);
     const int rightPeak = FastChannelPeak(module->waveformData[1]);

@@ -13,28 +13,28 @@ bool RunControl::TryLock() { return TryEnterCriticalSection(&guard_) != 0; }
 void RunControl::Unlock() { LeaveCriticalSection(&guard_); }
 
 void RunControl::Begin(DWORD thread) {
-    active_ = true;
+    active_.store(true, std::memory_order_release);
     thread_ = thread;
 }
 
 void RunControl::End() {
-    active_ = false;
+    active_.store(false, std::memory_order_release);
     thread_ = 0;
-    pending_.store(Handover::kNone, std::memory_order_release);
+    pending_.store(DialogResult::kNone, std::memory_order_release);
 }
 
-void RunControl::Post(Handover kind, const PLUGINCFG& settings) {
+void RunControl::Post(DialogResult result, const PLUGINCFG& settings) {
     settings_ = settings;
-    const Handover waiting = pending_.load(std::memory_order_relaxed);
-    pending_.store(waiting == Handover::kRestart ? waiting : kind, std::memory_order_release);
+    const DialogResult waiting = pending_.load(std::memory_order_relaxed);
+    pending_.store(waiting == DialogResult::kApplied ? waiting : result, std::memory_order_release);
 }
 
-Handover RunControl::Take(PLUGINCFG& settings) {
-    const Handover kind = pending_.exchange(Handover::kNone, std::memory_order_acq_rel);
-    if (kind != Handover::kNone) settings = settings_;
-    return kind;
+DialogResult RunControl::Take(PLUGINCFG& settings) {
+    const DialogResult result = pending_.exchange(DialogResult::kNone, std::memory_order_acq_rel);
+    if (result != DialogResult::kNone) settings = settings_;
+    return result;
 }
 
 const PLUGINCFG* RunControl::Pending() const {
-    return pending_.load(std::memory_order_relaxed) != Handover::kNone ? &settings_ : nullptr;
+    return pending_.load(std::memory_order_relaxed) != DialogResult::kNone ? &settings_ : nullptr;
 }

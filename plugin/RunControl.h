@@ -16,11 +16,11 @@
 
 #include "settings/PluginCfg.h"
 
-// What Config left for the run.
-enum class Handover : int {
+// What Config left for the run: how its dialog ended, with the settings that came of it.
+enum class DialogResult : int {
     kNone = 0,
-    kSettings = 1,  // the settings reloaded by a cancelled dialog: the run goes on with them
-    kRestart = 2,   // the settings of an applied dialog: the run restarts with them
+    kCancelled = 1,  // the settings a cancelled dialog reloaded from the file: the run goes on with them
+    kApplied = 2,    // the settings of an applied dialog: the run restarts with them
 };
 
 class RunControl {
@@ -34,27 +34,28 @@ public:
     bool TryLock();
     void Unlock();
 
-    // The rest is called with the guard held, but for HasPending.
+    // The rest is called with the guard held, but for IsActive and HasPending.
     void Begin(DWORD thread);  // a run starts on `thread`
     void End();                // the run ended; nothing is left pending
-    bool IsActive() const { return active_; }
+    // Also read without the guard: Render's look whether it is inside a run.
+    bool IsActive() const { return active_.load(std::memory_order_acquire); }
     DWORD Thread() const { return thread_; }
 
-    // Leaves `settings` for the run. A restart already waiting stays a restart, with the
-    // newer settings.
-    void Post(Handover kind, const PLUGINCFG& settings);
+    // Leaves `settings` for the run. An applied dialog already waiting stays applied (the run
+    // restarts), with the newer settings.
+    void Post(DialogResult result, const PLUGINCFG& settings);
     // What is waiting, with its settings copied into `settings`; nothing waits afterwards.
-    Handover Take(PLUGINCFG& settings);
+    DialogResult Take(PLUGINCFG& settings);
     // The settings waiting for the run, or null: the newest settings the user has seen.
     const PLUGINCFG* Pending() const;
     // Whether anything waits, read without the guard (Render's quick look).
-    bool HasPending() const { return pending_.load(std::memory_order_acquire) != Handover::kNone; }
+    bool HasPending() const { return pending_.load(std::memory_order_acquire) != DialogResult::kNone; }
 
 private:
     CRITICAL_SECTION guard_;
-    bool active_ = false;
+    std::atomic<bool> active_{false};
     DWORD thread_ = 0;
-    std::atomic<Handover> pending_{Handover::kNone};
+    std::atomic<DialogResult> pending_{DialogResult::kNone};
     PLUGINCFG settings_ = {};
 };
 

@@ -4,24 +4,51 @@
 // as long as the plug-in stays loaded, so the save writes it and the load leaves the choice in
 // memory alone (a fresh load starts with it off, whatever the file says).
 //
+// Which keys there are, and each one's default, range and use: settings/SettingsKeys.cpp.
+//
 // The file is read and written with the wide profile functions on its wide path rather than
 // through INIFILE, whose paths are 8-bit: the plug-in's folder may be named outside the ANSI
-// code page. The load reads each key with the profile's own integer rule (defaults for what is
-// missing, negative numbers kept as their 32-bit pattern), which is what the ranges below are
-// forced on.
+// code page. The load reads each number with the profile's own integer rule (defaults for
+// what is missing, negative numbers kept as their 32-bit pattern), which is what the keys'
+// ranges are forced on.
 #include "settings/ConfigFile.h"
 
-#include <cwchar>
-
 #include "settings/SettingsFileWriter.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsPath.h"
 
 namespace {
 
-constexpr unsigned kSectionSize = 16;
-constexpr unsigned kValueSize = 16;
+// Section and key names are the table's own, short and ASCII; a text value is at most as long
+// as its field.
+constexpr size_t kNameSize = 64;
+constexpr size_t kTextSize = kLongestKeyText;
 
-void DeviceSection(int slot, wchar_t (&section)[kSectionSize]) { std::swprintf(section, kSectionSize, L"DEVICE%d", slot); }
+// The table's 8-bit ASCII names and texts as the wide profile functions take them.
+void Widen(const char* text, wchar_t* wide, size_t size) {
+    size_t i = 0;
+    for (; i + 1 < size && text[i]; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    wide[i] = L'\0';
+}
+
+// A text read from the file into an 8-bit field: what is not ASCII becomes '?'.
+void Narrow(const wchar_t* wide, char* text, size_t size) {
+    size_t i = 0;
+    for (; i + 1 < size && wide[i]; ++i) text[i] = wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+    text[i] = '\0';
+}
+
+// The section and the key of one field of `key`, wide.
+struct WideNames {
+    WideNames(const SettingKey& key, int slot) {
+        char narrow[kNameSize];
+        KeySection(key, slot, narrow, sizeof narrow);
+        Widen(narrow, section, kNameSize);
+        Widen(key.name, name, kNameSize);
+    }
+    wchar_t section[kNameSize];
+    wchar_t name[kNameSize];
+};
 
 // Holds the file open for reading while its keys are read, so that nobody can lock it in
 // between. An existing file that can't be read must not pass for a missing one: its keys
@@ -48,41 +75,51 @@ private:
     bool readable_ = false;
 };
 
+// Every key the load reads, with its default where the file has none, its range forced.
+void ReadKey(const wchar_t* file, const SettingKey& key, int slot, PLUGINCFG& cfg) {
+    const WideNames names(key, slot);
+    if (key.type == KeyType::kText) {
+        wchar_t fallback[kTextSize];
+        wchar_t value[kTextSize];
+        Widen(key.fallbackText, fallback, kTextSize);
+        GetPrivateProfileStringW(names.section, names.name, fallback, value, kTextSize, file);
+        char text[kTextSize];
+        Narrow(value, text, sizeof text);
+        SetKeyText(cfg, key, slot, text);
+        return;
+    }
+    const UINT value = GetPrivateProfileIntW(names.section, names.name, static_cast<INT>(KeyDefault(key, slot)), file);
+    SetKeyNumber(cfg, key, slot, ForcedIntoRange(key, value));
+}
+
 void ReadKeys(const wchar_t* file, PLUGINCFG& cfg) {
-    cfg.Debug = static_cast<int32_t>(GetPrivateProfileIntW(L"GLOBAL", L"Debug", 0, file));
-    cfg.Decay = GetPrivateProfileIntW(L"GLOBAL", L"Decay", 4, file);
-    cfg.PlayerEnable = static_cast<int32_t>(GetPrivateProfileIntW(L"HALOSEQ", L"Enable", 1, file));
-    cfg.PlayerWait = GetPrivateProfileIntW(L"HALOSEQ", L"Wait", 10, file);
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        wchar_t section[kSectionSize];
-        DeviceSection(i, section);
-        DEVICECFG& slot = cfg.Devices[i];
-        slot.Enable = static_cast<int32_t>(GetPrivateProfileIntW(section, L"Enable", 0, file));
-        slot.Display = GetPrivateProfileIntW(section, L"Display", 0, file);
-        slot.GPU = GetPrivateProfileIntW(section, L"GPU", i, file);
-        slot.Attribute = static_cast<int32_t>(GetPrivateProfileIntW(section, L"Attribute", 0, file));
-        slot.Channel = static_cast<int32_t>(GetPrivateProfileIntW(section, L"Channel", 0, file));
+    for (const SettingKey& key : kSettingKeys) {
+        if (!(key.use & kKeyLoaded)) continue;
+        for (int slot = 0; slot < KeyInstances(key); ++slot) ReadKey(file, key, slot, cfg);
     }
 }
 
-// Unsigned comparisons: a negative number in the file counts as above the upper bound.
-void ForceRanges(PLUGINCFG& cfg) {
-    if (cfg.Decay == 0) cfg.Decay = 1;
-    if (cfg.Decay > 8) cfg.Decay = 8;
-    if (cfg.PlayerWait < 5) cfg.PlayerWait = 5;
-    if (cfg.PlayerWait > 60) cfg.PlayerWait = 60;
+// The value as it stands, no range forced.
+void WriteKey(SettingsFileWriter& file, const SettingKey& key, int slot, const PLUGINCFG& cfg) {
+    const WideNames names(key, slot);
+    wchar_t value[kTextSize];
+    if (key.type == KeyType::kText) {
+        Widen(KeyText(cfg, key, slot), value, kTextSize);
+    } else {
+        char text[kNumberTextSize];
+        FormatKeyNumber(key, KeyNumber(cfg, key, slot), text, sizeof text);
+        Widen(text, value, kTextSize);
+    }
+    file.Write(names.section, names.name, value);
 }
 
-void WriteSigned(SettingsFileWriter& file, const wchar_t* section, const wchar_t* key, int32_t value) {
-    wchar_t text[kValueSize];
-    std::swprintf(text, kValueSize, L"%d", static_cast<int>(value));
-    file.Write(section, key, text);
-}
-
-void WriteUnsigned(SettingsFileWriter& file, const wchar_t* section, const wchar_t* key, uint32_t value) {
-    wchar_t text[kValueSize];
-    std::swprintf(text, kValueSize, L"%u", static_cast<unsigned>(value));
-    file.Write(section, key, text);
+// The keys in the order of a new file: the global keys, then slot by slot.
+void WriteKeys(SettingsFileWriter& file, const PLUGINCFG& cfg) {
+    for (const SettingKey& key : kSettingKeys)
+        if ((key.use & kKeySaved) && key.scope == KeyScope::kGlobal) WriteKey(file, key, 0, cfg);
+    for (int slot = 0; slot < kDeviceSlots; ++slot)
+        for (const SettingKey& key : kSettingKeys)
+            if ((key.use & kKeySaved) && key.scope == KeyScope::kSlot) WriteKey(file, key, slot, cfg);
 }
 
 }  // namespace
@@ -93,7 +130,6 @@ int LoadConfig(winampVisModule* module, PLUGINCFG& cfg) {
     const ReadHold hold(path);
     if (!hold.Readable()) return 0;
     ReadKeys(path, cfg);
-    ForceRanges(cfg);
     return 1;
 }
 
@@ -102,20 +138,6 @@ int SaveConfig(winampVisModule* module, const PLUGINCFG& cfg) {
     if (!SettingsFilePath(module, path)) return 0;
     SettingsFileWriter file(path);
     if (!file.Begin()) return 0;
-    // The keys in the order of a new file; the values as they stand, no range forced.
-    WriteSigned(file, L"GLOBAL", L"AutoDetect", cfg.AutoDetect);
-    WriteUnsigned(file, L"GLOBAL", L"Decay", cfg.Decay);
-    WriteSigned(file, L"HALOSEQ", L"Enable", cfg.PlayerEnable);
-    WriteUnsigned(file, L"HALOSEQ", L"Wait", cfg.PlayerWait);
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        wchar_t section[kSectionSize];
-        DeviceSection(i, section);
-        const DEVICECFG& slot = cfg.Devices[i];
-        WriteSigned(file, section, L"Enable", slot.Enable);
-        WriteUnsigned(file, section, L"Display", slot.Display);
-        WriteUnsigned(file, section, L"GPU", slot.GPU);
-        WriteSigned(file, section, L"Attribute", slot.Attribute);
-        WriteSigned(file, section, L"Channel", slot.Channel);
-    }
+    WriteKeys(file, cfg);
     return file.Commit() ? 1 : 0;
 }

@@ -10,16 +10,15 @@ namespace {
 
 constexpr wchar_t kCopySuffix[] = L".tmp";
 constexpr LONGLONG kLargestFile = 64LL * 1024 * 1024;  // far beyond any settings file
+constexpr size_t kWrittenBlock = 1024;  // room for the texts of a whole save at once
 
-// The names and values written here are plain ASCII; false when one does not fit.
-bool Narrow(const wchar_t* text, char (&narrow)[SettingsFileWriter::kNameSize]) {
+// The names and values written here are plain ASCII, as the read-back sees them.
+size_t NarrowLength(const wchar_t* text) { return std::wcslen(text) + 1; }
+
+void Narrow(const wchar_t* text, char* narrow) {
     size_t i = 0;
-    for (; text[i]; ++i) {
-        if (i + 1 >= sizeof narrow) return false;
-        narrow[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-    }
+    for (; text[i]; ++i) narrow[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
     narrow[i] = '\0';
-    return true;
 }
 
 bool Exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
@@ -69,6 +68,7 @@ SettingsFileWriter::SettingsFileWriter(const wchar_t* path) : path_(), copy_() {
 
 SettingsFileWriter::~SettingsFileWriter() {
     if (!committed_) Discard();
+    std::free(written_);
 }
 
 bool SettingsFileWriter::Begin() {
@@ -105,17 +105,30 @@ bool SettingsFileWriter::MakeCopy() {
 
 void SettingsFileWriter::Write(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
     if (!target_ || failed_) return;
-    if (count_ == kMaxValues) {
-        failed_ = true;
-        return;
+    if (!Remember(section, key, value) || !WritePrivateProfileStringW(section, key, value, target_)) failed_ = true;
+}
+
+// Adds the value to those the read-back checks; false when there is no memory for it.
+bool SettingsFileWriter::Remember(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+    const size_t needed = NarrowLength(section) + NarrowLength(key) + NarrowLength(value);
+    if (writtenCapacity_ - writtenSize_ < needed) {
+        const size_t least = writtenSize_ + needed;
+        const size_t capacity = writtenCapacity_ * 2 > least ? writtenCapacity_ * 2 : least + kWrittenBlock;
+        char* grown = static_cast<char*>(std::realloc(written_, capacity));
+        if (!grown) return false;
+        written_ = grown;
+        writtenCapacity_ = capacity;
     }
-    Entry& entry = written_[count_];
-    if (!Narrow(section, entry.section) || !Narrow(key, entry.key) || !Narrow(value, entry.value) ||
-        !WritePrivateProfileStringW(section, key, value, target_)) {
-        failed_ = true;
-        return;
-    }
+    Append(section);
+    Append(key);
+    Append(value);
     ++count_;
+    return true;
+}
+
+void SettingsFileWriter::Append(const wchar_t* text) {
+    Narrow(text, written_ + writtenSize_);
+    writtenSize_ += NarrowLength(text);
 }
 
 bool SettingsFileWriter::Commit() {
@@ -138,11 +151,17 @@ bool SettingsFileWriter::ReadBack() const {
     if (!bytes) return false;
     const char* text = ProfileTextOf(bytes, length);
     bool all = true;
+    const char* entry = written_;
     for (int i = 0; i < count_ && all; ++i) {
-        const Entry& entry = written_[i];
-        char value[kNameSize + 1];
-        all = FindProfileValue(text, length, entry.section, entry.key, value, sizeof value) &&
-              std::strcmp(value, entry.value) == 0;
+        const char* section = entry;
+        const char* key = section + std::strlen(section) + 1;
+        const char* expected = key + std::strlen(key) + 1;
+        entry = expected + std::strlen(expected) + 1;
+        // One character more than expected, so a longer value on disk shows as different.
+        const size_t size = std::strlen(expected) + 2;
+        char* value = static_cast<char*>(std::malloc(size));
+        all = value && FindProfileValue(text, length, section, key, value, size) && std::strcmp(value, expected) == 0;
+        std::free(value);
     }
     std::free(bytes);
     return all;
@@ -159,6 +178,9 @@ bool SettingsFileWriter::Replace() {
 
 void SettingsFileWriter::Discard() {
     if (!copy_[0]) return;
+    // The profile functions may keep a file they wrote cached in memory and write it out
+    // later: the null write flushes and forgets the copy's cache first, so the copy deleted
+    // here is not written back, and the next save's copy of the same name starts from disk.
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, copy_);
     // The access list carried over from a read-only file may have made the copy read-only.
     SetFileAttributesW(copy_, FILE_ATTRIBUTE_NORMAL);

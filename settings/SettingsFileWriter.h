@@ -23,22 +23,15 @@ public:
     SettingsFileWriter& operator=(const SettingsFileWriter&) = delete;
 
     bool Begin();
-    // One value (names and value of at most 15 characters, at most kMaxValues of them); a
-    // refused write fails the commit.
+    // One value, names and value of any length the profile functions take; a refused write
+    // fails the commit.
     void Write(const wchar_t* section, const wchar_t* key, const wchar_t* value);
     // Every value on disk as written, and the file replaced: true. Otherwise false.
     bool Commit();
 
-    static constexpr int kMaxValues = 64;
-    static constexpr int kNameSize = 16;  // sections, keys and values alike
-
 private:
-    struct Entry {
-        char section[kNameSize];
-        char key[kNameSize];
-        char value[kNameSize];
-    };
-
+    bool Remember(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+    void Append(const wchar_t* text);  // one text after the others, with room made for it
     bool MakeCopy();
     bool ReadBack() const;
     bool Replace();
@@ -49,6 +42,10 @@ private:
     const wchar_t* target_ = nullptr;  // the copy, or the file itself when written in place
     bool failed_ = false;
     bool committed_ = false;
-    Entry written_[kMaxValues];
+    // What was written, for the read-back: each value as three 8-bit texts one after the
+    // other (section, key, value, each NUL-terminated), in a block of the heap.
+    char* written_ = nullptr;
+    size_t writtenSize_ = 0;
+    size_t writtenCapacity_ = 0;
     int count_ = 0;
 };

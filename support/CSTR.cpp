@@ -6,6 +6,41 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Which characters a trim removes, read from the set once before the text changes: the set
+// may lie inside the string's own buffer, which the trim replaces. A table of every character
+// value holds it without a copy on the heap. Without a set the white-space characters are
+// trimmed; a set never holds the terminator.
+class TrimSet {
+public:
+    explicit TrimSet(const char* set) : member_() {
+        if (!set) {
+            for (int c = 1; c < kValues; ++c) member_[c] = std::isspace(c) != 0;
+            return;
+        }
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(set); *p; ++p) member_[*p] = true;
+    }
+    // The trim characters at the start of the text.
+    unsigned int Leading(const char* text, unsigned int length) const {
+        unsigned int skip = 0;
+        while (skip < length && Has(text[skip])) ++skip;
+        return skip;
+    }
+    // The characters left when the trim characters at the end of the text are taken off.
+    unsigned int KeptBeforeTrailing(const char* text, unsigned int length) const {
+        while (length > 0 && Has(text[length - 1])) --length;
+        return length;
+    }
+
+private:
+    static constexpr int kValues = 256;
+    bool Has(char c) const { return member_[static_cast<unsigned char>(c)]; }
+    bool member_[kValues];
+};
+
+}  // namespace
+
 CSTR::CSTR(const char* text) : length(0), buffer(nullptr), errorTrap(nullptr) {
     if (text) Append(text);
 }
@@ -104,22 +139,25 @@ const char* CSTR::Lower() {
 const char* CSTR::Convert(bool upper) { return upper ? Upper() : Lower(); }
 
 const char* CSTR::Trim(const char* set) {
-    TrimLeft(set);
-    return TrimRight(set);
+    if (!buffer) return buffer;
+    // Both ends with the set as it was given, before the text changes.
+    const TrimSet trim(set);
+    const unsigned int skip = trim.Leading(buffer, length);
+    const unsigned int keep = skip + trim.KeptBeforeTrailing(buffer + skip, length - skip);
+    if (skip > 0 || keep < length) Assign(buffer + skip, keep - skip);
+    return buffer;
 }
 
 const char* CSTR::TrimLeft(const char* set) {
     if (!buffer) return buffer;
-    unsigned int skip = 0;
-    while (skip < length && IsTrim(buffer[skip], set)) ++skip;
+    const unsigned int skip = TrimSet(set).Leading(buffer, length);
     if (skip > 0) Assign(buffer + skip, length - skip);
     return buffer;
 }
 
 const char* CSTR::TrimRight(const char* set) {
     if (!buffer) return buffer;
-    unsigned int keep = length;
-    while (keep > 0 && IsTrim(buffer[keep - 1], set)) buffer[--keep] = '\0';
+    const unsigned int keep = TrimSet(set).KeptBeforeTrailing(buffer, length);
     if (keep < length) Assign(buffer, keep);
     return buffer;
 }
@@ -160,11 +198,6 @@ void CSTR::ErrorTrap() {
     // An allocation failure can't be reported to the caller: end the process, with a
     // failure exit code so that whoever started it sees that it did not succeed.
     std::exit(EXIT_FAILURE);
-}
-
-bool CSTR::IsTrim(char c, const char* set) const {
-    if (!set) return std::isspace(static_cast<unsigned char>(c)) != 0;
-    return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
 void CSTR::FailAllocation() {

@@ -44,7 +44,6 @@ public:
 
 private:
     [[noreturn]] static void ErrorTrap();
-    bool IsTrim(char c, const char* set) const;
     // Calls the handler recorded by RegisterErrorTrap, if any, then ErrorTrap.
     [[noreturn]] void FailAllocation();
     // A zero-filled block of size + 1 bytes for a text of size characters; never returns

@@ -231,8 +231,8 @@ int INIFILE::Write(const char* section, const char* key, double value) {
 
 int INIFILE::Write(const char* section, const char* key, const char* format, unsigned long value) {
     // The caller's format is checked before it is used: only one integer conversion gets
-    // the one value passed. The text is cut at 255 characters.
-    if (path.Length() == 0 || !IsIntegerFormat(format)) return 0;
+    // the one value passed, in a field that fits the text. The text is cut at 255 characters.
+    if (path.Length() == 0 || !IsIntegerFormat(format, kValueTextSize)) return 0;
     char text[kValueTextSize];
     std::snprintf(text, sizeof(text), format, value);
     return Write(section, key, text);

@@ -10,7 +10,7 @@
 #include "tests/client/UdpService.h"
 #include "client/WS32LIB.h"
 #include "client/WinsockEntries.h"
-#include "tests/common/Stopwatch.h"
+#include "support/FineClock.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ TEST_F(OpenClient, AServiceThatNeverAnswersCostsOneBoundedWait) {
     ReplyScript silent;
     silent.silent = true;
     service.Script(silent);
-    const double start = NowMs();
+    const double start = FineClockMs();
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 70), 0);
-    const double elapsed = NowMs() - start;
+    const double elapsed = FineClockMs() - start;
     EXPECT_GE(elapsed, CLUMOCLI::kReplyTimeoutMs * 0.8);  // it did wait for the reply
     EXPECT_LT(elapsed, kExchangeBoundMs);
     EXPECT_EQ(service.Received().size(), 1u);
@@ -223,8 +223,10 @@ TEST_F(OpenClient, OnlyAReplyFromTheServiceToThisRequestConfirms) {
     EXPECT_TRUE(probe.WaitQuiet(200, 10000)) << "the datagrams from 127.0.0.2 never ended";
 
     service.Script(twice);
+    const LONG sentBefore = service.Sent();
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 3), 1);
-    Sleep(20);  // the second copy arrives before the next request
+    // The second copy is on its way (on loopback: there) before the next request.
+    ASSERT_TRUE(service.WaitForSent(sentBefore + 2, 5000)) << "the reply's second copy never went out";
     service.Script(silent);
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 4), 0) << "the second copy confirmed the next request";
 
@@ -241,17 +243,19 @@ TEST_F(OpenClient, AFrameWaitsAtMostItsBoundInAll) {
     ReplyScript slow;
     slow.delayMs = 60;
     service.Script(slow);
+    const LONG sentBefore = service.Sent();
     client.StartFrame();
-    const double start = NowMs();
+    const double start = FineClockMs();
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 1), 1);  // 60 ms
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 2), 0);  // 40 ms left: not enough
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 3), 0);  // nothing left: not even sent
-    const double frameMs = NowMs() - start;
+    const double frameMs = FineClockMs() - start;
     EXPECT_GE(frameMs, CLUMOCLI::kFrameBoundMs * 0.9);
     EXPECT_LT(frameMs, CLUMOCLI::kFrameBoundMs + 3 * 5 + 100);
     EXPECT_EQ(service.Received().size(), 2u);
 
-    Sleep(100);  // the late answer to the second request comes and goes
+    // The late answer to the second request comes and goes.
+    ASSERT_TRUE(service.WaitForSent(sentBefore + 2, 5000)) << "the second request was never answered";
     client.StartFrame();
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 4), 1);
 }
@@ -259,9 +263,9 @@ TEST_F(OpenClient, AFrameWaitsAtMostItsBoundInAll) {
 TEST_F(OpenClient, EveryExchangeEndsWithAPauseOfOneToFiveMs) {
     std::vector<double> times;
     for (int i = 0; i < 30; ++i) {
-        const double start = NowMs();
+        const double start = FineClockMs();
         ASSERT_EQ(client.SetIllumination(0, 0, 0, i), 1);
-        times.push_back(NowMs() - start);
+        times.push_back(FineClockMs() - start);
     }
     std::sort(times.begin(), times.end());
     EXPECT_GE(times.front(), 0.9);            // never without a pause
@@ -282,10 +286,10 @@ struct NothingListening : OpenClient {
 };
 
 TEST_F(NothingListening, TheRequestFailsWithinTheBound) {
-    const double start = NowMs();
+    const double start = FineClockMs();
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 100), 0);
     EXPECT_EQ(client.SetIllumination(0, 0, 0, 25), 0);
-    EXPECT_LT(NowMs() - start, 2 * kExchangeBoundMs);
+    EXPECT_LT(FineClockMs() - start, 2 * kExchangeBoundMs);
 }
 
 // Open binds the socket to 127.0.0.1 before anything is sent, so it never listens on every

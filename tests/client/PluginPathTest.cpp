@@ -18,7 +18,7 @@
 #include "tools/nvapi_sim/NvapiSim.h"
 #include "tests/common/DriverLog.h"
 #include "tests/common/SettingsFile.h"
-#include "tests/common/Stopwatch.h"
+#include "support/FineClock.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ struct DiagnosticRun : ::testing::Test {
 
     // Renders one frame and tells how long it took, in ms.
     double TimedFrame() {
-        const double start = NowMs();
+        const double start = FineClockMs();
         Render(&module);
-        return NowMs() - start;
+        return FineClockMs() - start;
     }
 
     // The frame's bound, the pauses after its two exchanges (5 ms at most each) and room for a
@@ -97,8 +97,8 @@ struct DiagnosticRun : ::testing::Test {
 
     void TearDown() override {
         Quit(&module);
-        // A run that fell back leaves the client open on purpose; end it here.
-        if (WS32LIB_GetLoadCount() != 0) g_Client.Close();
+        // A test that stopped early may have loaded WinSock itself; the next one starts without.
+        while (WS32LIB_GetLoadCount() != 0) WS32LIB_UnloadDLL();
         DeleteFileA(SettingsPath().c_str());
         g_LiveConfig = PLUGINCFG();
     }
@@ -187,11 +187,63 @@ TEST_F(DiagnosticRun, OnlyAFailedSecondRequestHandsTheFrameToTheDriver) {
         EXPECT_EQ(DriverSetCalls(), c.driverSets);
         EXPECT_EQ(g_LiveConfig.Debug, c.debugAfter);
 
-        // Quit closes the client only while Debug is still on.
+        // Quit closes the client whether or not Debug is still on.
         Quit(&module);
-        EXPECT_EQ(WS32LIB_GetLoadCount(), c.debugAfter ? 0u : 1u);
-        if (WS32LIB_GetLoadCount() != 0) g_Client.Close();
+        EXPECT_EQ(WS32LIB_GetLoadCount(), 0u);
     }
+}
+
+// A run that fell back to the driver still holds the client's socket, WinSock's start-up and
+// the loader's load: Quit gives them all back, so nothing outlives the run (or the plug-in),
+// and the next run can use the diagnostic path again.
+TEST_F(DiagnosticRun, QuitGivesBackWhatTheRunTookAfterAFallback) {
+    ReplyScript failed;
+    failed.status = 0;
+    service.Script(failed);
+    ASSERT_TRUE(service.Start());
+    ASSERT_EQ(GetModuleHandleA("wsock32.dll"), nullptr);
+    StartRun();
+    ASSERT_EQ(g_LiveConfig.Debug, 1);
+    Render(&module);
+    ASSERT_EQ(g_LiveConfig.Debug, 0);
+    ASSERT_FALSE(service.Received().empty());
+    const unsigned short clientPort = service.Received()[0].sentFromPort;
+    ASSERT_FALSE(UdpEndpointsAt(UdpEndpoints(), clientPort).empty());
+
+    Quit(&module);
+    EXPECT_EQ(WS32LIB_GetLoadCount(), 0u);
+    EXPECT_EQ(GetModuleHandleA("wsock32.dll"), nullptr) << "WinSock is still loaded";
+    EXPECT_TRUE(UdpEndpointsAt(UdpEndpoints(), clientPort).empty()) << "the client's socket is still open";
+
+    service.Script(ReplyScript());
+    StartRun();
+    EXPECT_EQ(g_LiveConfig.Debug, 1);
+    const size_t before = service.Received().size();
+    Render(&module);
+    EXPECT_EQ(service.Received().size(), before + 2 * slots);
+    EXPECT_EQ(g_LiveConfig.Debug, 1);
+}
+
+// A slot whose light could not be opened sends nothing on the diagnostic path either: on a
+// machine of one GPU, the slot on GPU 1 is left out of every frame.
+TEST_F(DiagnosticRun, ASlotWhoseLightDidNotOpenSendsNothing) {
+    ASSERT_TRUE(service.Start());
+    WriteSettings();
+    g_LiveConfig.Devices[1].GPU = 1;
+    WriteSettingsFile(g_LiveConfig, SettingsPath());
+    Init(&module);
+    ASSERT_EQ(g_LiveConfig.Debug, 1);
+    EXPECT_STREQ(g_LiveConfig.Devices[1].Name, "Unknown");
+
+    Render(&module);
+    const std::vector<ReceivedDatagram> got = service.Received();
+    EXPECT_EQ(got.size(), 4u) << "two requests for each of slots 0 and 2";
+    for (const ReceivedDatagram& d : got) {
+        int32_t gpu;
+        std::memcpy(&gpu, d.bytes.data() + 12, sizeof gpu);
+        EXPECT_EQ(gpu, 0);
+    }
+    EXPECT_EQ(g_LiveConfig.Debug, 1);
 }
 
 TEST_F(DiagnosticRun, AServiceThatNeverAnswersCostsOneSlotThenTheDriverTakesOver) {

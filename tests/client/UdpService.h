@@ -40,6 +40,10 @@ public:
     // Request n (from 0) is answered by sequence[n]; requests after the sequence by Script's.
     void ScriptSequence(const std::vector<ReplyScript>& sequence);
     std::vector<ReceivedDatagram> Received();
+    // The datagrams sent back so far (each copy of a reply sent twice counts), and waiting
+    // until `count` have gone out; false when they have not within `timeoutMs`.
+    LONG Sent() const { return sent; }
+    bool WaitForSent(LONG count, DWORD timeoutMs);
     unsigned short Port() const { return port; }
     unsigned short OtherPort() const { return otherPort; }
 
@@ -54,6 +58,7 @@ private:
     SOCKET other = INVALID_SOCKET;
     HANDLE thread = nullptr;
     volatile LONG stop = 0;
+    volatile LONG sent = 0;
     CRITICAL_SECTION guard;
     ReplyScript script;
     std::vector<ReplyScript> sequence;

@@ -1,12 +1,13 @@
 #pragma once
-// The settings file as tests write it: "vis_glowmeter.ini" beside a module, every key that a
-// load reads (and AutoDetect) as plain decimal values, through the profile functions.
+// The settings file as tests write it: "vis_glowmeter.ini" beside a module, every key of the
+// plug-in's table (settings/SettingsKeys.h), read or written, with its value as the plug-in's
+// save writes it, through the profile functions.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "settings/PluginCfg.h"
+#include "settings/SettingsKeys.h"
 #include "support/ModulePath.h"
 
 // "vis_glowmeter.ini" in the folder of `module` (null: the test program itself).
@@ -16,28 +17,21 @@ inline std::string SettingsPath(HMODULE module = nullptr) {
     return path;
 }
 
-inline void WriteSettingsKey(const std::string& path, const char* section, const char* key, long long value) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%lld", value);
-    WritePrivateProfileStringA(section, key, text, path.c_str());
+inline void WriteSettingsValue(const std::string& path, const SettingKey& key, int slot, const PLUGINCFG& cfg) {
+    char section[64];
+    KeySection(key, slot, section, sizeof section);
+    char number[kNumberTextSize];
+    if (key.type != KeyType::kText) FormatKeyNumber(key, KeyNumber(cfg, key, slot), number, sizeof number);
+    const char* value = key.type == KeyType::kText ? KeyText(cfg, key, slot) : number;
+    WritePrivateProfileStringA(section, key.name, value, path.c_str());
 }
 
 inline void WriteSettingsFile(const PLUGINCFG& cfg, const std::string& path) {
-    WriteSettingsKey(path, "GLOBAL", "Debug", cfg.Debug);
-    WriteSettingsKey(path, "GLOBAL", "AutoDetect", cfg.AutoDetect);
-    WriteSettingsKey(path, "GLOBAL", "Decay", cfg.Decay);
-    WriteSettingsKey(path, "HALOSEQ", "Enable", cfg.PlayerEnable);
-    WriteSettingsKey(path, "HALOSEQ", "Wait", cfg.PlayerWait);
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        char section[16];
-        std::snprintf(section, sizeof(section), "DEVICE%d", i);
-        const DEVICECFG& slot = cfg.Devices[i];
-        WriteSettingsKey(path, section, "Enable", slot.Enable);
-        WriteSettingsKey(path, section, "Display", slot.Display);
-        WriteSettingsKey(path, section, "GPU", slot.GPU);
-        WriteSettingsKey(path, section, "Attribute", slot.Attribute);
-        WriteSettingsKey(path, section, "Channel", slot.Channel);
-    }
+    for (const SettingKey& key : kSettingKeys)
+        if (key.scope == KeyScope::kGlobal) WriteSettingsValue(path, key, 0, cfg);
+    for (int slot = 0; slot < kDeviceSlots; ++slot)
+        for (const SettingKey& key : kSettingKeys)
+            if (key.scope == KeyScope::kSlot) WriteSettingsValue(path, key, slot, cfg);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());  // flush the profile cache
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GlowmeterVersion.h"
 #include "dialog/Resource.h"
 #include "tests/common/ProgramFiles.h"
 
@@ -191,10 +192,15 @@ TEST_F(PluginResources, ManifestNamesThePluginAndCommonControlsSix) {
     // This test program is the 64-bit build, whose manifest names its own architecture.
     const std::string arch = sizeof(void*) == 8 ? "amd64" : "X86";
 
+    // The build's version, as four dotted numbers.
+    const unsigned numbers[] = {GLOWMETER_VERSION_NUMBERS};
+    std::string version;
+    for (unsigned n : numbers) version += (version.empty() ? "" : ".") + std::to_string(n);
+
     const auto identities = AssemblyIdentities(xml);
     ASSERT_EQ(identities.size(), 2u);
     const std::map<std::string, std::string> plugin = {
-        {"name", "vis_glowmeter"}, {"version", "1.0.3.0"}, {"processorArchitecture", arch}, {"type", "win32"}};
+        {"name", "vis_glowmeter"}, {"version", version}, {"processorArchitecture", arch}, {"type", "win32"}};
     const std::map<std::string, std::string> controls = {{"type", "win32"},
                                                          {"name", "Microsoft.Windows.Common-Controls"},
                                                          {"version", "6.0.0.0"},

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "GlowmeterVersion.h"
 #include "dialog/Win32Ver.h"
 #include "tests/common/ProgramFiles.h"
 #include "tests/common/VersionData.h"
@@ -22,8 +23,8 @@ TEST(Win32Ver, ReadsTheStringsOfThePluginsVersionResource) {
     const Row rows[] = {
         {"FileDescription", "Glowmeter"},
         {"ProductName", "Glowmeter"},
-        {"FileVersion", "1.03"},
-        {"ProductVersion", "1.03"},
+        {"FileVersion", GLOWMETER_VERSION_TEXT},
+        {"ProductVersion", GLOWMETER_VERSION_TEXT},
         {"InternalName", "vis_glowmeter"},
         {"OriginalFilename", "vis_glowmeter.dll"},
         {"SpecialBuild", "For WinAMP"},
@@ -37,18 +38,21 @@ TEST(Win32Ver, ReadsTheStringsOfThePluginsVersionResource) {
     for (const Row& row : rows) EXPECT_STREQ(version.QueryString(row.name), row.value) << row.name;
 }
 
-TEST(Win32Ver, FixedPartNamesVersionOneZeroThreeZero) {
+TEST(Win32Ver, FixedPartNamesTheBuildsVersionAndADll) {
+    const DWORD numbers[] = {GLOWMETER_VERSION_NUMBERS};
+    const DWORD high = numbers[0] << 16 | numbers[1];
+    const DWORD low = numbers[2] << 16 | numbers[3];
     const std::string data = VersionData(PluginPath());
     const VS_FIXEDFILEINFO* info = FixedVersion(data);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(info->dwFileVersionLS, 0x00030000u);
-    EXPECT_EQ(info->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(info->dwProductVersionLS, 0x00030000u);
+    EXPECT_EQ(info->dwFileVersionMS, high);
+    EXPECT_EQ(info->dwFileVersionLS, low);
+    EXPECT_EQ(info->dwProductVersionMS, high);
+    EXPECT_EQ(info->dwProductVersionLS, low);
     EXPECT_EQ(info->dwFileFlagsMask, 0x3Fu);
     EXPECT_EQ(info->dwFileFlags, 0u);
     EXPECT_EQ(info->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
-    EXPECT_EQ(info->dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(info->dwFileType, static_cast<DWORD>(VFT_DLL));
     EXPECT_EQ(info->dwFileSubtype, 0u);
 }
 
@@ -71,7 +75,7 @@ TEST(Win32Ver, FailedOpensLeaveNothingToQuery) {
 
     // Opening again after a failure works.
     ASSERT_EQ(version.Open(PluginPath().c_str()), 1);
-    EXPECT_STREQ(version.QueryString("FileVersion"), "1.03");
+    EXPECT_STREQ(version.QueryString("FileVersion"), GLOWMETER_VERSION_TEXT);
 }
 
 TEST(Win32Ver, NameTooLongForTheQueryPathIsMissing) {
@@ -87,7 +91,7 @@ TEST(Win32Ver, NameTooLongForTheQueryPathIsMissing) {
     ASSERT_TRUE(VerQueryValueA(version.versionData, cut.c_str(), &value, &length)) << "the hazard is real";
 
     EXPECT_STREQ(version.QueryString(name.c_str()), "(error)");
-    EXPECT_STREQ(version.QueryString("FileVersion"), "1.03");
+    EXPECT_STREQ(version.QueryString("FileVersion"), GLOWMETER_VERSION_TEXT);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "GlowmeterVersion.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/Render.h"
 #include "settings/PluginCfg.h"
@@ -363,7 +364,7 @@ TEST_F(SettingsDialog, AboutShowsNameVersionAndLegalNotice) {
         session.Run(module, [&](HWND dialog) {
             PostClick(dialog, IDC_ABOUT);
             ExpectMessageBox(session.configThread, "About",
-                             "Glowmeter \r\nVersion 1.03\r\n\r\nCopyright (C) 2026 Glowmeter contributors", dialog);
+                             "Glowmeter \r\nVersion " GLOWMETER_VERSION_TEXT "\r\n\r\nCopyright (C) 2026 Glowmeter contributors", dialog);
             EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
             Cancel(dialog);
         });

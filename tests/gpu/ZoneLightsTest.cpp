@@ -109,26 +109,26 @@ TEST_F(ZoneLightsTest, RestoreGivesBackTheUsersLightingOnce) {
     ASSERT_NO_FATAL_FAILURE(OpenBoard());
     ASSERT_EQ(object.SetIllumination(kAttributeZones, 10), 1);
     ASSERT_FALSE(SameZones(ZonesOf(gpu), before));
-    EXPECT_EQ(object.RestoreZones(), 1);
+    EXPECT_EQ(object.GiveBackLight(), 1);
     EXPECT_TRUE(SameZones(ZonesOf(gpu), before));
-    EXPECT_EQ(object.RestoreZones(), 0) << "given back twice";
+    EXPECT_EQ(object.GiveBackLight(), 0) << "given back twice";
 
     object.Load(0);  // a fresh opening, as the next run's
     ASSERT_EQ(OpenDevice(object, slot), 1);
     ASSERT_EQ(object.SetIllumination(kAttributeZones, 20), 1);
     NvSim_FailCall(kNvId_GPU_ClientIllumZonesSetControl, NVAPI_ERROR);
-    EXPECT_EQ(object.RestoreZones(), 0);
+    EXPECT_EQ(object.GiveBackLight(), 0);
     NvSim_FailCall(kNvId_GPU_ClientIllumZonesSetControl, 0);
     const std::vector<NvSimZone> left = ZonesOf(gpu);
     object.Load(0);
     ASSERT_EQ(OpenDevice(object, slot), 1);
     ASSERT_EQ(object.SetIllumination(kAttributeZones, 30), 1);
-    EXPECT_EQ(object.RestoreZones(), 1);
+    EXPECT_EQ(object.GiveBackLight(), 1);
     EXPECT_TRUE(SameZones(ZonesOf(gpu), left));
 
     // Without a read, nothing is set and nothing is given back.
     CNVGF unopened;
-    EXPECT_EQ(unopened.RestoreZones(), 0);
+    EXPECT_EQ(unopened.GiveBackLight(), 0);
 }
 
 // A zone light opened but never set (a disabled slot, music that never came) writes nothing
@@ -136,10 +136,34 @@ TEST_F(ZoneLightsTest, RestoreGivesBackTheUsersLightingOnce) {
 TEST_F(ZoneLightsTest, ALightNeverSetWritesNothingBack) {
     ASSERT_NO_FATAL_FAILURE(OpenBoard());
     NvSim_ClearCalls();
-    EXPECT_EQ(object.RestoreZones(), 1);
+    EXPECT_EQ(object.GiveBackLight(), 1);
     EXPECT_TRUE(DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl).empty());
     EXPECT_TRUE(SameZones(ZonesOf(gpu), before));
-    EXPECT_EQ(object.RestoreZones(), 0) << "given back twice";
+    EXPECT_EQ(object.GiveBackLight(), 0) << "given back twice";
+}
+
+// The object holds one light. Asked for another kind (a cancelled dialog's reloaded settings
+// may name one mid-run), it gives the zones back before it sets the logo, and a code no kind
+// has reaches the driver not at all.
+TEST_F(ZoneLightsTest, AnotherKindGivesTheZonesBackFirstAndAnUnknownCodeCallsNothing) {
+    gpu = AddZoneBoard("Zone Board", kZones, true);
+    AddDisplayOf({gpu});
+    before = ZonesOf(gpu);
+    ASSERT_EQ(OpenDevice(object, slot), 1);
+    ASSERT_EQ(object.SetIllumination(kAttributeZones, 10), 1);
+
+    EXPECT_EQ(object.SetIllumination(kAttributeLogo, 55), 1);
+    EXPECT_TRUE(SameZones(ZonesOf(gpu), before));
+    EXPECT_EQ(NvSim_Brightness(gpu, kAttributeLogo), 55);
+
+    NvSim_ClearCalls();
+    for (int code : {-1, 3, 1000}) {
+        EXPECT_EQ(object.IsSupported(code), 0) << code;
+        EXPECT_EQ(object.SetIllumination(code, 20), 0) << code;
+        EXPECT_EQ(object.OpenLight(code), 0) << code;
+    }
+    EXPECT_TRUE(DriverCalls().empty());
+    EXPECT_EQ(object.SetIllumination(kAttributeLogo, 60), 1) << "the light held stays";
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr UINT kPause = 32772;
-constexpr UINT kResume = 32771;
+constexpr UINT kPause = haloseq::kPauseMessage;
+constexpr UINT kResume = haloseq::kResumeMessage;
 
 volatile unsigned g_Now = 0;
 unsigned TestClock() { return g_Now; }

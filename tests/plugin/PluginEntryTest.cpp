@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "GlowmeterVersion.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/DriverLog.h"
 #include "tests/common/SettingsFile.h"
 #include "tests/plugin/PluginRun.h"
@@ -28,7 +30,7 @@ struct PluginDll : ::testing::Test {
 
 TEST_F(PluginDll, HeaderNamesTheVersionAndDescription) {
     EXPECT_EQ(header->version, 0x103);
-    EXPECT_STREQ(header->description, "Glowmeter v1.03");
+    EXPECT_STREQ(header->description, "Glowmeter v" GLOWMETER_VERSION_TEXT);
 }
 
 TEST_F(PluginDll, ListsExactlyThreeModules) {
@@ -103,13 +105,13 @@ TEST_F(PluginDllRun, InitRenderQuitDriveTheLightsTheFileNames) {
 // and the running plug-in goes on as it was, with nothing saved.
 TEST_F(PluginDllRun, ConfigWithoutItsDialogLeavesTheRunAlone) {
     module->Init(module);
-    const std::string fileBefore = testrun::ReadFileText(settingsPath);
+    const std::string fileBefore = TempFolder::ReadBytes(settingsPath);
     NvSim_ClearCalls();
     module->hDllInstance = GetModuleHandleA(nullptr);  // this test program: no dialog 101
     module->Config(module);
     module->hDllInstance = dll;
     EXPECT_EQ(DriverCalls().size(), 0u) << "Quit or Init ran";
-    EXPECT_EQ(testrun::ReadFileText(settingsPath), fileBefore);
+    EXPECT_EQ(TempFolder::ReadBytes(settingsPath), fileBefore);
     EXPECT_EQ(Frame(90, 25), std::vector<testrun::SetCall>({{0, 0, 70}, {0, 0, 17}, {3, 1, 25}, {3, 1, 6}}));
     module->Quit(module);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Test helpers for a visualization run: the settings the run should start from (written with
 // tests/common/SettingsFile.h, e.g. beside the test program, where Init's load looks when the
-// module's hDllInstance is null), a file's whole text, and the waveform of a module record.
+// module's hDllInstance is null) and the waveform of a module record.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -30,18 +29,6 @@ inline PLUGINCFG OneLeftLogoLight(int debug = 0) {
     cfg.PlayerEnable = 0;
     cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
     return cfg;
-}
-
-// The whole content of a file ("" when it does not exist).
-inline std::string ReadFileText(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
-        std::fclose(file);
-    }
-    return text;
 }
 
 // One channel's row whose peak is `peak`: deep negative excursions everywhere (they must not

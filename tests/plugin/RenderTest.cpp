@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/common/TempFolder.h"
 #include "tests/plugin/LockHolder.h"
 #include "plugin/PlayerCoordination.h"
 #include "tests/common/DriverLog.h"
@@ -218,6 +219,81 @@ TEST_F(PluginRun, AZoneSlotDrivesEveryZoneAndQuitGivesThemBack) {
         EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(NvSimZone)), 0) << "zone " << i << " not given back";
 }
 
+// A slot whose light could not be opened at Init stays dark for the whole run. Its object
+// keeps what an earlier selection left (the GPU index, the display's handles), so without
+// that rule the slot's sets went to another light: on a machine of one GPU, a slot on GPU 1
+// or on a display that does not exist lit GPU 0's logo, also when the run before had opened
+// GPU 0 for the same slot.
+TEST_F(PluginRun, ASlotWhoseLightDidNotOpenStaysDarkForTheWholeRun) {
+    NvSim_Reset();
+    const int only = NvSim_AddGpu("Sim GPU 0", "Sim GPU 0", 920, 1, 1);
+    NvSim_AddDisplay(&only, 1);
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    Start(cfg);
+    ASSERT_EQ(Frame(90, 0), Sets({{0, kAttributeLogo, 70}, {0, kAttributeLogo, 17}}));
+    Quit(&module);
+
+    struct Case {
+        const char* name;
+        uint32_t display, gpu;
+    };
+    const Case cases[] = {{"GPU 1 of one", 0, 1}, {"display 3 of one", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cfg.Devices[0].Display = c.display;
+        cfg.Devices[0].GPU = c.gpu;
+        Start(cfg);
+        EXPECT_STREQ(g_LiveConfig.Devices[0].Name, "Unknown");
+        EXPECT_EQ(Frame(90, 0), Sets());
+        EXPECT_EQ(Frame(127, 127), Sets());
+        Quit(&module);
+    }
+}
+
+// A host that calls Init twice gets the lights of the second: each slot opens again (the
+// first Init's links released, its zones given back first), so the lights keep following the
+// music rather than going dark.
+TEST_F(PluginRun, ASecondInitOpensTheLightsAgain) {
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    Start(cfg);
+    cfg.Devices[0].GPU = 2;
+    WriteSettingsFile(cfg, settingsPath);
+    Init(&module);
+    EXPECT_EQ(Frame(90, 0), Sets({{2, kAttributeLogo, 70}, {2, kAttributeLogo, 17}}));
+}
+
+// Frames before Init and after Quit (hosts call Render a few times around the end of the
+// music) reach no light: nothing is set, and the zones Quit gave back stay the user's.
+TEST_F(PluginRun, RenderOutsideARunTouchesNothing) {
+    NvSim_Reset();
+    const ZoneSpec single = {NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR, NV_GPU_CLIENT_ILLUM_CTRL_MODE_MANUAL, {60}};
+    const int gpu = AddZoneBoard("Zone Board", {single}, true);
+    AddDisplayOf({gpu});
+    const std::vector<NvSimZone> users = ZonesOf(gpu);
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeZones, kChannelLeft, ""};
+    cfg.Devices[1] = {1, 0, 0, kAttributeLogo, kChannelRight, ""};
+    WriteSettingsFile(cfg, settingsPath);
+    g_LiveConfig = cfg;
+    testrun::SetWaveform(module, 90, 90);
+
+    NvSim_ClearCalls();
+    EXPECT_EQ(Render(&module), 0);
+    EXPECT_TRUE(DriverCalls().empty()) << "a frame before Init reached the driver";
+
+    Init(&module);
+    Render(&module);
+    Quit(&module);
+    ASSERT_EQ(ZonesOf(gpu).size(), 1u);
+    ASSERT_EQ(std::memcmp(&ZonesOf(gpu)[0], &users[0], sizeof(NvSimZone)), 0);
+    NvSim_ClearCalls();
+    EXPECT_EQ(Render(&module), 0);
+    EXPECT_TRUE(DriverCalls().empty()) << "a frame after Quit reached the driver";
+    EXPECT_EQ(std::memcmp(&ZonesOf(gpu)[0], &users[0], sizeof(NvSimZone)), 0) << "the zones were taken again";
+}
+
 // A driver that refuses to take the zones back at Quit: the run still ends as usual.
 TEST_F(PluginRun, QuitEndsTheRunWhenTheZonesCannotBeGivenBack) {
     NvSim_Reset();
@@ -267,7 +343,7 @@ TEST_F(PluginRun, ConfigWhoseDialogCannotBeCreatedChangesNothing) {
     cfg.Devices[1].Enable = 1;
     cfg.Devices[1].Channel = kChannelBoth;
     Start(cfg);
-    const std::string fileBefore = testrun::ReadFileText(settingsPath);
+    const std::string fileBefore = TempFolder::ReadBytes(settingsPath);
     ASSERT_FALSE(fileBefore.empty());
     g_WorkConfig = testrun::DefaultSettings();  // a working copy the dialog never filled
     g_WorkConfig.Decay = 7;
@@ -278,13 +354,13 @@ TEST_F(PluginRun, ConfigWhoseDialogCannotBeCreatedChangesNothing) {
     EXPECT_EQ(DriverCalls().size(), 0u) << "Init or Quit ran";
     EXPECT_TRUE(g_RenderLock.IsCreated());
     for (const CNVGF& device : g_Devices) EXPECT_NE(device.hNvapi, nullptr);
-    EXPECT_EQ(testrun::ReadFileText(settingsPath), fileBefore) << "the settings were saved";
+    EXPECT_EQ(TempFolder::ReadBytes(settingsPath), fileBefore) << "the settings were saved";
     EXPECT_EQ(g_LiveConfig.Decay, 4u);
     EXPECT_STREQ(g_LiveConfig.Devices[1].Name, "Sim GPU 0");
     EXPECT_EQ(Frame(25, 90), Sets({{1, 0, 30}, {1, 0, 7}}));
 
     Config(&module);  // the busy flag was cleared: a second Config runs and returns as well
-    EXPECT_EQ(testrun::ReadFileText(settingsPath), fileBefore);
+    EXPECT_EQ(TempFolder::ReadBytes(settingsPath), fileBefore);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr UINT kPause = 32772;
-constexpr UINT kResume = 32771;
+constexpr UINT kPause = haloseq::kPauseMessage;
+constexpr UINT kResume = haloseq::kResumeMessage;
 constexpr DWORD kAfterUnloadMs = 2500;  // long enough for two ticks of a timer left behind
 
 volatile LONG g_AccessViolations = 0;
@@ -169,8 +169,8 @@ TEST_F(WinampLifecycle, ApplyWithoutARunLeavesNothingBehind) {
     Configure([](HWND dialog) { SetDecayAndApply(dialog, 2); });
 
     ExpectUnloadedAndQuiet();
-    const std::vector<UINT> messages = PlayerMessages();
-    EXPECT_TRUE(messages.empty() || messages.back() == kResume) << "HALOSEQ was left paused";
+    // No run, no player coordination: not even a pause taken back at once.
+    EXPECT_EQ(PlayerMessages(), std::vector<UINT>()) << "Apply without a run spoke to HALOSEQ";
     EXPECT_EQ(GetPrivateProfileIntA("GLOBAL", "Decay", 0, settingsPath.c_str()), 2u);
 }
 

@@ -12,6 +12,7 @@
 #include "sdk/WinampVis.h"
 #include "settings/ConfigFile.h"
 #include "settings/PluginCfg.h"
+#include "settings/SettingsFileWriter.h"
 #include "support/ProfileText.h"
 #include "tests/common/PluginCopy.h"
 #include "tests/common/ProgramFiles.h"
@@ -155,6 +156,60 @@ TEST_F(ConfigFile, SaveIntoAnEmptyFolderWritesTheKeysInOrder) {
     ASSERT_EQ(LoadConfig(&module), 1);
     EXPECT_EQ(SaveConfig(&module), 1);
     EXPECT_EQ(TempFolder::ReadBytes(ini), DefaultFileText());
+}
+
+// A file as version 1.03 saved it, with a user's hand edits around it (a comment, a Debug
+// line, a key and a section of nobody's, values outside the lists and ranges the dialog
+// offers): a load and a save leave it byte for byte.
+TEST_F(ConfigFile, AFileTheFormerVersionSavedLoadsAndSavesToTheSameBytes) {
+    std::string saved = "; my lights\r\n[GLOBAL]\r\nDebug=0\r\nAutoDetect=0\r\nDecay=7\r\nTheme=dark\r\n"
+                        "[HALOSEQ]\r\nEnable=0\r\nWait=45\r\n";
+    const char* const slots[kDeviceSlots] = {
+        "Enable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=0\r\nChannel=1\r\n",
+        "Enable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=1\r\nChannel=2\r\n",
+        "Enable=1\r\nDisplay=1\r\nGPU=1\r\nAttribute=2\r\nChannel=3\r\n",
+        "Enable=0\r\nDisplay=4294967295\r\nGPU=3\r\nAttribute=-1\r\nChannel=-1\r\n",
+        "Enable=0\r\nDisplay=0\r\nGPU=4\r\nAttribute=5\r\nChannel=9\r\n",
+        "Enable=1\r\nDisplay=8\r\nGPU=8\r\nAttribute=0\r\nChannel=0\r\n",
+        "Enable=0\r\nDisplay=0\r\nGPU=6\r\nAttribute=0\r\nChannel=0\r\n",
+        "Enable=0\r\nDisplay=0\r\nGPU=7\r\nAttribute=0\r\nChannel=0\r\n",
+    };
+    for (int i = 0; i < kDeviceSlots; ++i) saved += "[DEVICE" + std::to_string(i) + "]\r\n" + slots[i];
+    saved += "[Other]\r\nkey=value\r\n";
+    ASSERT_TRUE(TempFolder::WriteBytes(ini, saved));
+
+    ASSERT_EQ(LoadConfig(&module), 1);
+    EXPECT_EQ(SaveConfig(&module), 1);
+    EXPECT_EQ(TempFolder::ReadBytes(ini), saved);
+    // A second round, as Config's Apply makes it: load, save, load.
+    ASSERT_EQ(LoadConfig(&module), 1);
+    EXPECT_EQ(SaveConfig(&module), 1);
+    EXPECT_EQ(TempFolder::ReadBytes(ini), saved);
+}
+
+// Sections, keys and values longer than the settings' own (which the table may grow to) are
+// written and checked like any other.
+TEST_F(ConfigFile, TheWriterTakesNamesAndValuesOfAnyLength) {
+    ASSERT_TRUE(TempFolder::WriteBytes(ini, "[GLOBAL]\r\nDecay=3\r\n"));
+    const std::wstring path = TempFolder::Wide(ini);
+    const std::wstring longName(200, L'n');
+    const std::wstring longValue(2000, L'v');
+    SettingsFileWriter writer(path.c_str());
+    ASSERT_TRUE(writer.Begin());
+    writer.Write(L"ASectionOfManyCharacters", L"AKeyOfSixteenChars", L"AValueOfSixteenCh");
+    writer.Write(longName.c_str(), longName.c_str(), longValue.c_str());
+    for (int i = 0; i < 200; ++i) writer.Write(L"Many", (L"Key" + std::to_wstring(i)).c_str(), std::to_wstring(i).c_str());
+    EXPECT_TRUE(writer.Commit());
+
+    wchar_t value[4096] = L"";
+    GetPrivateProfileStringW(L"ASectionOfManyCharacters", L"AKeyOfSixteenChars", L"", value, 4096, path.c_str());
+    EXPECT_STREQ(value, L"AValueOfSixteenCh");
+    GetPrivateProfileStringW(longName.c_str(), longName.c_str(), L"", value, 4096, path.c_str());
+    EXPECT_TRUE(std::wstring(value) == longValue) << "the long value came back with " << std::wcslen(value) << " characters";
+    GetPrivateProfileStringW(L"Many", L"Key199", L"", value, 4096, path.c_str());
+    EXPECT_STREQ(value, L"199");
+    GetPrivateProfileStringW(L"GLOBAL", L"Decay", L"", value, 4096, path.c_str());
+    EXPECT_STREQ(value, L"3");
 }
 
 TEST_F(ConfigFile, SaveWritesUnsignedFieldsUnsignedAndSignedFieldsSigned) {

@@ -127,9 +127,12 @@ TEST(CCS, EnterSpinsUntilTheHolderLeavesAndCountsItsFailedAttempts) {
     ASSERT_TRUE(shared.lock.TryEnter());
     HANDLE worker = CreateThread(nullptr, 0, Waiter::Run, &shared, 0, nullptr);
     ASSERT_NE(worker, nullptr);
-    Sleep(100);
+    // The worker is spinning once it has failed more than once; a worker that never started
+    // (or got in) would never get there.
+    const DWORD start = GetTickCount();
+    while (shared.lock.Contention() < 2 && shared.entered == 0 && GetTickCount() - start < 5000) Sleep(1);
+    EXPECT_GE(shared.lock.Contention(), 2u) << "the worker never spun on the lock";
     EXPECT_EQ(shared.entered, 0) << "Enter got in while the lock was held";
-    EXPECT_GE(shared.lock.Contention(), 1u);
     shared.lock.Leave();
     EXPECT_EQ(WaitForSingleObject(worker, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_EQ(shared.entered, 1);

@@ -98,6 +98,29 @@ TEST(Cstr, TextFromItsOwnBufferGivesTheAskedForResult) {
     ExpectText(end, "");
 }
 
+// A trim set taken from the string's own buffer is the set as it was when the trim began:
+// neither the new buffer of the left trim nor the right trim's cleared characters change it.
+TEST(Cstr, TrimWithASetFromItsOwnBufferUsesTheSetAsGiven) {
+    enum Op { kBoth, kLeft, kRight };
+    struct Row { const char* text; unsigned int setAt; Op op; const char* expected; };
+    const Row rows[] = {
+        {"bZbc", 2, kBoth, "Z"},     // the set "bc" lay in the buffer the left trim released
+        {"bab", 1, kRight, ""},      // the set "ab" lost its characters as they were cleared
+        {"abcb", 1, kRight, "a"},
+        {"cab", 1, kLeft, "cab"},
+        {"abba", 2, kBoth, ""},
+        {"xaax", 3, kBoth, "aa"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        CSTR s(row.text);
+        const char* set = s.String(row.setAt);
+        const char* result = row.op == kBoth ? s.Trim(set) : row.op == kLeft ? s.TrimLeft(set) : s.TrimRight(set);
+        ExpectText(s, row.expected);
+        EXPECT_EQ(result, s.String(0));
+    }
+}
+
 TEST(Cstr, AssignmentReplacesTheText) {
     CSTR s("abc");
     s = CSTR("xy");

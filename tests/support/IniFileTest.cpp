@@ -316,6 +316,35 @@ TEST_F(IniFile, FormattedWriteTakesOnlyOneIntegerConversion) {
     }
 }
 
+// A field wider than the value's text can hold is refused like any other bad format: the
+// formatter would otherwise reserve room for all of it (a width of millions overflowed the
+// stack). The widest field that fits the text is taken.
+TEST_F(IniFile, AFieldWiderThanTheValueTextIsRefused) {
+    struct Row {
+        const char* format;
+        const char* text;  // null: refused, nothing written
+    };
+    const std::string padded = std::string(254, '0') + "7";
+    const Row rows[] = {
+        {"%4000000d", nullptr},
+        {"%256d", nullptr},
+        {"%-0300lu", nullptr},
+        {"%99999999999999999999d", nullptr},
+        {"%0255u", padded.c_str()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.format);
+        ASSERT_EQ(ini.Write("S", "k", "before"), 1);
+        const std::string before = TempFolder::ReadBytes(file);
+        EXPECT_EQ(ini.Write("S", "k", row.format, 7UL), row.text ? 1 : 0);
+        if (row.text) {
+            EXPECT_EQ(ValueText(file, "S", "k"), row.text);
+        } else {
+            EXPECT_EQ(TempFolder::ReadBytes(file), before);
+        }
+    }
+}
+
 // The platform's refusal to write is reported, and the file stays as it was.
 TEST_F(IniFile, WritesThatThePlatformRefusesReturnZero) {
     ASSERT_EQ(ini.Write("S", "k", "old"), 1);
@@ -423,7 +452,7 @@ TEST_F(IniFile, LongValuesAreCutNeverOverrun) {
     EXPECT_EQ(std::string(font.lfFaceName), std::string(31, 'F'));
 
     // Texts formatted by the class are cut at 255 characters.
-    EXPECT_EQ(ini.Write("L", "formatted", "%0400lu", 7UL), 1);
+    EXPECT_EQ(ini.Write("L", "formatted", (std::string(300, '0') + "%lu").c_str(), 7UL), 1);
     EXPECT_EQ(ValueText(file, "L", "formatted"), std::string(255, '0'));
     EXPECT_EQ(ini.Write("L", "double", 1e300), 1);
     EXPECT_EQ(ValueText(file, "L", "double").size(), 255u);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GlowmeterVersion.h"
 #include "dialog/Resource.h"
 #include "tests/client/UdpService.h"
 #include "tests/common/ChildProcess.h"
@@ -284,7 +285,7 @@ TEST_F(HostRun, DemoTrackPlaysInAShortRun) {
 TEST_F(HostRun, ListsTheModules) {
     const ChildResult run = Host("--list");
     EXPECT_EQ(run.exitCode, 0u) << run.err;
-    for (const char* text : {"Glowmeter v1.03", "0  Normal response", "every 50 ms", "1  High response",
+    for (const char* text : {"Glowmeter v" GLOWMETER_VERSION_TEXT, "0  Normal response", "every 50 ms", "1  High response",
                              "every 25 ms", "2  Low response", "every 200 ms"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text << " in " << run.out;
     }

@@ -7,25 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/monitor/MonitorOptions.h"
-#include "tests/common/Stopwatch.h"
+#include "support/FineClock.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 
 // A port of this test run's own, so runs elsewhere on the machine do not collide.
 unsigned short TestPort(int offset) { return static_cast<unsigned short>(31000 + (GetCurrentProcessId() % 4000) * 2 + offset); }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MonitorProcess {
 public:
@@ -74,7 +66,7 @@ public:
         return static_cast<int>(code);
     }
 
-    std::string Output() const { return ReadFile(outputPath); }
+    std::string Output() const { return TempFolder::ReadBytes(outputPath); }
 
 private:
     PROCESS_INFORMATION info = {};
@@ -179,7 +171,7 @@ TEST(Monitor, AnswersAsItsOptionsSay) {
         Peer peer(port);
         const bool dropping = c.options.find("--drop") != std::string::npos;
         for (int32_t i = 0; i < 4; ++i) {
-            const double start = NowMs();
+            const double start = FineClockMs();
             peer.SendRequest(i, 1, 1, 25 * i);
             int32_t reply[6] = {};
             unsigned short from = 0;
@@ -189,7 +181,7 @@ TEST(Monitor, AnswersAsItsOptionsSay) {
                 continue;
             }
             ASSERT_EQ(length, 24) << "request " << i;
-            EXPECT_GE(NowMs() - start, c.atLeastMs);
+            EXPECT_GE(FineClockMs() - start, c.atLeastMs);
             const int32_t expected[6] = {3, c.status, i, 1, 1, 25 * i};
             EXPECT_EQ(std::memcmp(reply, expected, sizeof(expected)), 0);
             EXPECT_EQ(from, c.answersFrom);
@@ -272,7 +264,7 @@ TEST(Monitor, WritesEveryChangeToTheCsvFile) {
         ASSERT_EQ(peer.Receive(reply, 2000), 24);
         ASSERT_EQ(monitor.Wait(10000), 0);
     }
-    const std::string lines = ReadFile(csv);
+    const std::string lines = TempFolder::ReadBytes(csv);
     DeleteFileA(csv.c_str());
     EXPECT_EQ(lines.find("time_ms,display,gpu,attribute,level\n"), 0u) << lines;
     EXPECT_NE(lines.find(",0,1,0,80\n"), std::string::npos) << lines;

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kCycles = 3;
-constexpr UINT kPause = 32772;
-constexpr UINT kResume = 32771;
+constexpr UINT kPause = haloseq::kPauseMessage;
+constexpr UINT kResume = haloseq::kResumeMessage;
 
 std::string SettingsPath() {
     char path[MAX_PATH] = "";

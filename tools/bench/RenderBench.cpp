@@ -20,6 +20,7 @@
 #include "gpu/NvApi.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/Render.h"
+#include "support/FineClock.h"
 #include "support/ModulePath.h"
 #include "tools/bench/AllocationCounter.h"
 #include "tools/nvapi_sim/NvapiSim.h"
@@ -63,11 +64,7 @@ void FillAudio() {
     }
 }
 
-double Ticks() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart);
-}
+double NowNs() { return FineClockMs() * 1e6; }
 
 struct Figures {
     double medianNs, lowestNs, meanNs;
@@ -76,9 +73,6 @@ struct Figures {
 };
 
 Figures Measure(long frames, int batch) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    const double nsPerTick = 1e9 / static_cast<double>(frequency.QuadPart);
     for (int f = 0; f < 10000; ++f) Render(&g_Frames[f % kAudioFrames]);  // warm up
 
     std::vector<double> perFrame;
@@ -87,12 +81,12 @@ Figures Measure(long frames, int batch) {
     double total = 0;
     int next = 0;
     for (long done = 0; done < frames; done += batch) {
-        const double start = Ticks();
+        const double start = NowNs();
         for (int f = 0; f < batch; ++f) {
             Render(&g_Frames[next]);
             next = (next + 1) % kAudioFrames;
         }
-        const double ns = (Ticks() - start) * nsPerTick;
+        const double ns = NowNs() - start;
         total += ns;
         perFrame.push_back(ns / batch);
     }

@@ -16,6 +16,7 @@
 #include "client/LightMessage.h"
 #include "client/WS32LIB.h"
 #include "client/WinsockEntries.h"
+#include "support/FineClock.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ constexpr DWORD kSlowServiceMs = 95;
 volatile LONG g_Stop = 0;
 volatile LONG g_ReplyDelayMs = 0;
 
-double NowUs() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return 1e6 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double NowUs() { return FineClockMs() * 1000.0; }
 
 // Answers every datagram with the same bytes and the status "done" until told to stop.
 DWORD WINAPI Echo(void* socketHandle) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "settings/PluginCfg.h"
+#include "gpu/LightKinds.h"
 
 struct LightEntry {
     unsigned display;
@@ -72,13 +72,10 @@ public:
         return true;
     }
 
+    // The kind of light's short label ("Logo", "SLI", "Zones"), "?" for a code no kind has.
     static const char* LightName(int attribute) {
-        switch (attribute) {
-            case kAttributeLogo: return "Logo";
-            case kAttributeSli: return "SLI";
-            case kAttributeZones: return "Zones";
-            default: return "?";
-        }
+        const LightKind* kind = FindLightKind(attribute);
+        return kind ? kind->label : "?";
     }
 
     // "D0 G0 Logo  [####++++++..........]  17%": '#' fills up to the level, '+' on from there

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include "support/FineClock.h"
 #include "tools/common/ConsoleText.h"
 #include "tools/common/LightBoard.h"
 #include "tools/common/Utf8Text.h"
@@ -58,11 +59,7 @@ public:
 private:
     void Configure() {
         configured_ = true;
-        LARGE_INTEGER f, c;
-        QueryPerformanceFrequency(&f);
-        QueryPerformanceCounter(&c);
-        frequency_ = f.QuadPart;
-        start_ = c.QuadPart;
+        start_ = FineClockMs();
 
         // Wide, so the CSV file's name may be anything.
         wchar_t value[kPathSize];
@@ -173,11 +170,8 @@ private:
         csv_ = INVALID_HANDLE_VALUE;
     }
 
-    long long NowMs() const {
-        LARGE_INTEGER c;
-        QueryPerformanceCounter(&c);
-        return (c.QuadPart - start_) * 1000 / frequency_;
-    }
+    // Whole milliseconds since the first report.
+    long long NowMs() const { return static_cast<long long>(FineClockMs() - start_); }
 
     static void Write(HANDLE h, const char* text, int length) {
         DWORD written = 0;
@@ -190,8 +184,7 @@ private:
     Screen screen_ = Screen::Off;
     HANDLE out_ = INVALID_HANDLE_VALUE;
     HANDLE csv_ = INVALID_HANDLE_VALUE;
-    long long frequency_ = 1;
-    long long start_ = 0;
+    double start_ = 0;
     LightBoard board_;
     int drawnLines_ = 0;
     bool dirty_ = false;

@@ -8,6 +8,11 @@
 
 namespace haloseq {
 
+// The two requests the player hears from the plug-in, as the player knows them (written here
+// on the player's side, not taken from the plug-in, so a wrong number in the plug-in shows).
+constexpr UINT kPauseMessage = 32772;
+constexpr UINT kResumeMessage = 32771;
+
 class PlayerWindow {
 public:
     struct Message {

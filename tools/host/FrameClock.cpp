@@ -1,15 +1,10 @@
 #include "tools/host/FrameClock.h"
 
-FrameClock::FrameClock() {
-    QueryPerformanceFrequency(&frequency_);
-    QueryPerformanceCounter(&start_);
-}
+#include "support/FineClock.h"
 
-uint64_t FrameClock::ElapsedMs() const {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<uint64_t>(now.QuadPart - start_.QuadPart) * 1000 / static_cast<uint64_t>(frequency_.QuadPart);
-}
+FrameClock::FrameClock() : start_(FineClockMs()) {}
+
+uint64_t FrameClock::ElapsedMs() const { return static_cast<uint64_t>(FineClockMs() - start_); }
 
 void FrameClock::WaitUntil(uint64_t ms) const {
     for (;;) {

@@ -14,8 +14,7 @@ public:
     void WaitUntil(uint64_t ms) const;
 
 private:
-    LARGE_INTEGER frequency_;
-    LARGE_INTEGER start_;
+    double start_;  // FineClockMs when the clock was made
 };
 
 // Dispatches every message that is waiting for this thread, without waiting for more.

@@ -1,16 +1,7 @@
 #include "tools/host/VisThread.h"
 
+#include "support/FineClock.h"
 #include "tools/host/VisPlugin.h"
-
-namespace {
-
-double MillisecondsSince(const LARGE_INTEGER& start, const LARGE_INTEGER& frequency) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
 
 VisThread::VisThread(const VisRunOptions& options, FrameSource& source) : options_(options), source_(source) {}
 
@@ -48,8 +39,6 @@ void VisThread::Run() {
 }
 
 void VisThread::Loop(winampVisModule& module) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     // A module asking for no delay still leaves the processor to others between frames.
     const DWORD delayMs = options_.fullSpeed ? 0 : static_cast<DWORD>(module.delayMs > 0 ? module.delayMs : 1);
     while (!stop_) {
@@ -64,10 +53,9 @@ void VisThread::Loop(winampVisModule& module) {
             continue;
         }
         if (!source_.NextFrame(module)) break;
-        LARGE_INTEGER start;
-        QueryPerformanceCounter(&start);
+        const double start = FineClockMs();
         module.Render(&module);
-        const double took = MillisecondsSince(start, frequency);
+        const double took = FineClockMs() - start;
         if (took > result_.longestRenderMs) result_.longestRenderMs = took;
         ++result_.frames;
         source_.Rendered();

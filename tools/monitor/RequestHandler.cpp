@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "settings/PluginCfg.h"
+#include "gpu/LightKinds.h"
 #include "tools/common/LightView.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool IsRequest(const uint8_t* bytes, int length) {
     const int32_t attribute = Field(bytes, kLightAttributeOffset);
     const int32_t level = Field(bytes, kLightLevelOffset);
     return Field(bytes, kLightCommandOffset) == kLightCommandSetIllumination && Field(bytes, kLightDisplayOffset) >= 0 &&
-           Field(bytes, kLightGpuOffset) >= 0 && attribute >= 0 && attribute <= kAttributeZones && level >= 0 &&
+           Field(bytes, kLightGpuOffset) >= 0 && FindLightKind(attribute) != nullptr && level >= 0 &&
            level <= 100;
 }
 

@@ -1,4 +1,4 @@
-#include "gpu/SlotNames.h"
+#include "gpu/UnnamedSlots.h"
 
 #include "gpu/OpenDevice.h"
 

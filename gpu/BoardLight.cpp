@@ -1,0 +1,18 @@
+#include "gpu/BoardLight.h"
+
+bool BoardLight::Supported(NvPhysicalGpuHandle gpu) {
+    NV_GPU_QUERY_ILLUMINATION_SUPPORT_PARM parm = {};
+    parm.version = NV_GPU_QUERY_ILLUMINATION_SUPPORT_PARM_VER;
+    parm.hPhysicalGpu = gpu;
+    parm.Attribute = attribute_;
+    return NvAPI_GPU_QueryIlluminationSupport(&parm) == NVAPI_OK && parm.bSupported;
+}
+
+bool BoardLight::Set(NvPhysicalGpuHandle gpu, unsigned level) {
+    NV_GPU_SET_ILLUMINATION_PARM parm = {};
+    parm.version = NV_GPU_SET_ILLUMINATION_PARM_VER;
+    parm.hPhysicalGpu = gpu;
+    parm.Attribute = attribute_;
+    parm.Value = level;
+    return NvAPI_GPU_SetIllumination(&parm) == NVAPI_OK;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// One light of a GPU, of one kind (the board logo, the SLI bridge, the illumination zones):
+// the interface that every kind implements in a file of its own, and that CNVGF calls through
+// for the light it holds. The kinds, with their codes and names, are listed in
+// gpu/LightKindList.h; how to add one: docs/DESIGN.md, "How to add a light kind".
+//
+// The GPU is passed to every call, as CNVGF holds it at that moment, so a light addresses
+// whatever GPU its object has selected. A light lives in its object's storage (LightStorage),
+// never on the heap; it may keep the driver's records there, so a set puts none on the stack.
+#include <cstddef>
+#include <new>
+
+#include "gpu/NvApi.h"
+
+class Light {
+public:
+    virtual ~Light() = default;
+
+    // Whether the GPU has this light: the query that comes before every set.
+    virtual bool Supported(NvPhysicalGpuHandle gpu) = 0;
+    // Makes the light ready for the run's sets, after the query said yes (the zones read the
+    // user's lighting here); false when it can't be set.
+    virtual bool Open(NvPhysicalGpuHandle gpu) = 0;
+    // The light at `level` percent (0..100).
+    virtual bool Set(NvPhysicalGpuHandle gpu, unsigned level) = 0;
+    // Gives the user's lighting back at the end of the run's sets (once; a light that never
+    // changed it writes nothing); false when it can't. A kind without lighting of the user's
+    // own has nothing to give back.
+    virtual bool GiveBack(NvPhysicalGpuHandle gpu) = 0;
+};
+
+// The room for one light inside a CNVGF, as big as the largest kind needs (gpu/MakeLight.cpp
+// checks that every kind fits).
+constexpr size_t kLightStorageSize = 18 * 1024;
+
+struct LightStorage {
+    alignas(std::max_align_t) unsigned char bytes[kLightStorageSize];
+};
