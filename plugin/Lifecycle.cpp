@@ -35,8 +35,11 @@ void ReleaseLightsAndPath() {
 }
 
 // Init's steps after the load: the render lock, the player, the lights, the diagnostic path.
+// The run's first frame is music whatever rows the host hands over: the player starts from
+// paused, and only a stamped frame lets it resume.
 void StartRun() {
     if (!g_RenderLock.IsCreated()) g_RenderLock.Create(kRenderLockName);
+    g_MusicWatch.Reset();
     if (g_LiveConfig.PlayerEnable) PlayerStart();
     ReleaseLightsAndPath();
     // Every slot is opened, enabled or not, so the dialog can show every slot's name.

@@ -3,3 +3,4 @@
 CNVGF g_Devices[kDeviceSlots];
 bool g_LightOpened[kDeviceSlots];
 CCS g_RenderLock;
+MusicWatch g_MusicWatch;

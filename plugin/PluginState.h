@@ -14,6 +14,8 @@
 //   g_LightOpened
 //   g_RenderLock        plugin/PluginState.cpp          the run's (Render's stamp, the player
 //                                                       timer's tick); tried, never waited for
+//   g_MusicWatch        plugin/PluginState.cpp          the rendering thread's; reset when a run
+//                                                       starts, before its first frame
 //   g_Player            plugin/PlayerCoordination.cpp   the run's, flags under the render lock
 //   g_Clock             plugin/PlayerClock.cpp          the run's; replaced by tests
 //   g_RenderClock       plugin/RenderClock.cpp          the rendering thread's; replaced by tests
@@ -30,6 +32,7 @@
 //   the driver library's nvapi_QueryInterface
 //                       gpu/NvApi.cpp                   any: resolved once
 #include "gpu/CNVGF.h"
+#include "plugin/MusicWatch.h"
 #include "settings/PluginCfg.h"
 #include "support/CCS.h"
 
@@ -45,3 +48,6 @@ extern bool g_LightOpened[kDeviceSlots];
 // Guards the player-coordination flags and the last-render tick; only ever tried.
 extern CCS g_RenderLock;
 constexpr const char* kRenderLockName = "CCS_GLOWMETER_VIS_RENDER";
+
+// Whether the frames still bring music, or repeat the rows of a host that stopped playing.
+extern MusicWatch g_MusicWatch;

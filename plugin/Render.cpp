@@ -4,9 +4,11 @@
 #include "client/CLUMOCLI.h"
 #include "plugin/Lifecycle.h"
 #include "plugin/MeterMath.h"
+#include "plugin/MusicWatch.h"
 #include "plugin/PeakScan.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
+#include "plugin/RenderClock.h"
 #include "plugin/RunControl.h"
 
 namespace {
@@ -39,6 +41,16 @@ void OutputLevel(int slotIndex, const DEVICECFG& slot, unsigned level, unsigned 
     device.SetIllumination(slot.Attribute, level / decay);
 }
 
+// The music has stopped: every light that a frame sets is left as a silent frame leaves it,
+// at level 0 (the diagnostic path's requests bounded as in any frame).
+void SetLightsDark() {
+    if (g_LiveConfig.Debug) g_Client.StartFrame();
+    for (int i = 0; i < kDeviceSlots; ++i) {
+        const DEVICECFG& slot = g_LiveConfig.Devices[i];
+        if (slot.Enable && SlotValue(slot.Channel, 0, 0) == 0) OutputLevel(i, slot, 0, 1);
+    }
+}
+
 }  // namespace
 
 int Render(winampVisModule* module) {
@@ -47,6 +59,16 @@ int Render(winampVisModule* module) {
     if (!g_Run.IsActive()) return 0;
     // Settings that Config handed over are taken here, on the run's thread, before the frame.
     if (g_Run.HasPending()) TakeDialogResult();
+    const double now = RenderClockNow();
+
+    // A host may go on rendering the last rows after the music stopped: the lights go dark
+    // once, then nothing is set and no frame is stamped, so HALOSEQ gets the lights back.
+    const MusicFrame music = g_MusicWatch.Look(module->waveformData, now);
+    if (music == MusicFrame::kStopped) return 0;
+    if (music == MusicFrame::kStops) {
+        SetLightsDark();
+        return 0;
+    }
 
     const int leftPeak = FastChannelPeak(module->waveformData[0]);
     const int rightPeak = FastChannelPeak(module->waveformData[1]);

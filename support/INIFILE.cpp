@@ -2,6 +2,7 @@
 
 #include "support/IntegerFormat.h"
 #include "support/ModulePath.h"
+#include "support/NumberList.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,25 +13,6 @@ namespace {
 constexpr unsigned int kValueTextSize = 256;  // every value is written from a text this long
 constexpr unsigned int kFontTextSize = 128;
 constexpr unsigned int kModulePathSize = 1024;
-
-// Reads up to count integers written as "n,n,...,n" (each may have leading blanks and a
-// sign), stopping at the first place that holds no number or no comma where one belongs.
-// Returns how many numbers were read; numbers past that are left alone.
-int ScanNumberList(const char* text, long* numbers, int count) {
-    const char* p = text;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (*p != ',') return i;
-            ++p;
-        }
-        char* end = nullptr;
-        const long value = std::strtol(p, &end, 10);
-        if (end == p) return i;
-        numbers[i] = value;
-        p = end;
-    }
-    return count;
-}
 
 unsigned char LowByte(long value) { return static_cast<unsigned char>(value & 0xFF); }
 

@@ -17,6 +17,7 @@
 #include "plugin/Lifecycle.h"
 #include "plugin/PluginState.h"
 #include "plugin/Render.h"
+#include "plugin/RenderClock.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ constexpr UINT kResume = haloseq::kResumeMessage;
 
 volatile unsigned g_Now = 0;
 unsigned TestClock() { return g_Now; }
+double g_RenderNow = 0;
+double TestRenderClock() { return g_RenderNow; }
 
 struct PlayerRun : ::testing::Test {
     winampVisModule module = {};
@@ -45,6 +48,7 @@ struct PlayerRun : ::testing::Test {
         player.reset();
         haloseq::PumpFor(0);  // drop what is left in this thread's queue
         SetPlayerClock(nullptr);
+        SetRenderClock(nullptr);
         RemoveSettingsFile(settingsPath);
     }
 
@@ -215,6 +219,36 @@ TEST_F(PlayerRun, EveryStampRestartsTheWaitAndIdleTicksDoNothing) {
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
     Tick(95151);  // and the wait starts over from the latest frame
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause, kResume}));
+}
+
+// A host that keeps rendering the last rows: they are stamped for the half second they count
+// as music, then no more, so HALOSEQ resumes on the first tick past the wait from the last
+// stamp while the frames go on; other rows are stamped again and it pauses on the next tick.
+TEST_F(PlayerRun, RepeatedRowsStopTheStampsSoThePlayerResumesUntilTheMusicReturns) {
+    SetRenderClock(TestRenderClock);
+    StartPlayer();
+    Init(&module);
+    // The frame path's clock runs with the player's, from 0 at the player's 100000.
+    const auto frameAt = [&](unsigned ms) {
+        g_RenderNow = ms;
+        Frame(100000 + ms);
+    };
+    for (unsigned ms = 0; ms < 550; ms += 50) frameAt(ms);
+    EXPECT_EQ(g_Player.lastRenderTick, 100500u) << "the repeat's first half second is music";
+    for (unsigned ms = 550; ms <= 7000; ms += 50) frameAt(ms);
+    EXPECT_EQ(g_Player.lastRenderTick, 100500u);
+    ExpectState(1, 0);
+    Tick(105500);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
+    Tick(105501);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
+    ExpectState(0, 1);
+
+    testrun::SetWaveform(module, 61, 60);
+    frameAt(7050);
+    ExpectState(1, 1);
+    Tick(107100);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
 }
 
 TEST_F(PlayerRun, QuitThenInitGivesResumeThenPauseFromAFreshState) {

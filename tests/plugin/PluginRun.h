@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "sdk/Waveform.h"
 #include "settings/PluginCfg.h"
 
 namespace testrun {
@@ -43,6 +44,15 @@ template <typename Module>
 void SetWaveform(Module& module, int leftPeak, int rightPeak) {
     SetRow(module.waveformData[0], leftPeak);
     SetRow(module.waveformData[1], rightPeak);
+}
+
+// Frame number `frame` of music of steady peaks: the rows of SetWaveform with a trough at the
+// bottom of the scale that moves with the frame, so no two frames in a row are alike, as in
+// music (rows that stay the same for half a second are a host whose music has stopped).
+template <typename Module>
+void SetMusicFrame(Module& module, int leftPeak, int rightPeak, unsigned frame) {
+    SetWaveform(module, leftPeak, rightPeak);
+    module.waveformData[0][1 + frame % (kWaveformSamples - 2)] = 0x80;  // -128
 }
 
 }  // namespace testrun

@@ -16,6 +16,7 @@
 #include "plugin/Lifecycle.h"
 #include "plugin/PluginState.h"
 #include "plugin/Render.h"
+#include "plugin/RenderClock.h"
 #include "tests/plugin/SimMachine.h"
 
 namespace {
@@ -124,6 +125,59 @@ TEST_F(PluginRun, SilenceSetsZeroTwiceAndSampleZeroIsNotRead) {
     NvSim_ClearCalls();
     Render(&module);
     EXPECT_EQ(testrun::SetCalls(), zeros);
+}
+
+// The frame path's clock, set by the test; restored to the fine clock at the end of the scope.
+double g_RenderNow = 0;
+double TestRenderClock() { return g_RenderNow; }
+struct TestRenderClockInPlace {
+    TestRenderClockInPlace() { SetRenderClock(TestRenderClock); }
+    ~TestRenderClockInPlace() { SetRenderClock(nullptr); }
+};
+
+// A host that keeps rendering the last rows after the music stopped: they keep the lights as
+// the music left them for half a second, then every light a frame sets goes dark once, as a
+// silent frame leaves it (the logo and SLI lights' two sets, both 0), and the driver hears
+// nothing more; the first other rows light them at once. Silent rows are music however long
+// they repeat.
+TEST_F(PluginRun, RowsRepeatedForHalfASecondSetTheLightsDarkOnceThenNothing) {
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    cfg.Devices[1] = {1, 0, 1, kAttributeSli, kChannelRight, ""};  // a negative peak: no call while it plays
+    cfg.Devices[2] = {1, 0, 2, kAttributeLogo, kChannelDisable, ""};
+    cfg.Devices[3] = {0, 0, 3, kAttributeLogo, kChannelBoth, ""};
+    Start(cfg);
+    const TestRenderClockInPlace clock;
+    struct Step {
+        double atMs;
+        int left, right;
+        Sets sets;
+    };
+    const Sets playing = {{0, 0, 70}, {0, 0, 17}};
+    const Step steps[] = {
+        {1000, 90, -5, playing},  {1050, 90, -5, playing}, {1100, 90, -5, playing}, {1549, 90, -5, playing},
+        {1550, 90, -5, {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}}},  // half a second since the first repeat
+        {1600, 90, -5, {}},       {9000, 90, -5, {}},
+        {9050, 60, 25, {{0, 0, 40}, {0, 0, 10}, {1, 1, 25}, {1, 1, 6}}},  // other rows: music again
+        {9100, 60, 25, {{0, 0, 40}, {0, 0, 10}, {1, 1, 25}, {1, 1, 6}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "at " << step.atMs << " ms");
+        g_RenderNow = step.atMs;
+        EXPECT_EQ(Frame(step.left, step.right), step.sets);
+        if (step.sets.empty()) {
+            EXPECT_TRUE(DriverCalls().empty()) << "a driver call while the rows repeat";
+        }
+    }
+
+    std::memset(module.waveformData, 0, sizeof(module.waveformData));
+    for (double at : {9150.0, 9200.0, 12000.0, 60000.0}) {
+        SCOPED_TRACE(testing::Message() << "silence at " << at << " ms");
+        g_RenderNow = at;
+        NvSim_ClearCalls();
+        Render(&module);
+        EXPECT_EQ(testrun::SetCalls(), Sets({{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}}));
+    }
 }
 
 // Only enabled slots with a known channel send anything; a slot with an unknown channel code

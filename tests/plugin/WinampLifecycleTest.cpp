@@ -40,8 +40,9 @@ LONG CALLBACK CountAccessViolations(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Steady music: left peak 90 (level 70), right peak 25. After each frame it notes the level
-// that slot 0's light (GPU 0's logo, fed by the left channel) settled on.
+// Steady music: left peak 90 (level 70), right peak 25, in rows that change from frame to
+// frame. After each frame it notes the level that slot 0's light (GPU 0's logo, fed by the
+// left channel) settled on.
 class SteadyMusic : public FrameSource {
 public:
     void Starting(winampVisModule& module) override {
@@ -54,7 +55,7 @@ public:
         return true;
     }
     bool NextFrame(winampVisModule& module) override {
-        testrun::SetWaveform(module, 90, 25);
+        testrun::SetMusicFrame(module, 90, 25, next++);
         return true;
     }
     void Rendered() override {
@@ -71,6 +72,7 @@ public:
         return haloseq::PlayerWindow::WaitUntil([&] { return pausedPolls > 0; }, 10000);
     }
 
+    unsigned next = 0;         // the number of the next frame
     std::vector<int> settled;  // read once the run has ended
     volatile LONG frames = 0;
     volatile LONG paused = 0;

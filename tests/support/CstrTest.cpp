@@ -74,7 +74,8 @@ TEST(Cstr, InsertsOnlyBeforeTheEnd) {
 // Texts taken from the string's own buffer are copied before the old buffer goes.
 TEST(Cstr, TextFromItsOwnBufferGivesTheAskedForResult) {
     CSTR self("abcdef");
-    self = self;
+    const CSTR& same = self;  // through a reference, as a caller would assign a string to itself
+    self = same;
     ExpectText(self, "abcdef");
 
     CSTR whole("abcdef");
@@ -184,7 +185,8 @@ TEST(Cstr, ConvertsNumbersInEveryBase) {
         {"101", kBit, 0, 5},          {"102", kBit, 0, 2},          {"2", kBit, 0, 0},
         {"777", kOct, 0, 511},        {"8", kOct, 0, 0},            {"-42", kDec, 0, -42},
         {"  +12abc", kDec, 0, 12},    {"", kDec, 0, 0},             {"z", kDec, 0, 0},
-        {"99999999999", kDec, 0, LONG_MAX},                          {"-99999999999", kDec, 0, LONG_MIN},
+        // Beyond the range of long, whether it is 32 or 64 bits wide.
+        {"99999999999999999999999", kDec, 0, LONG_MAX},              {"-99999999999999999999999", kDec, 0, LONG_MIN},
         {"1F", kHex, 0, 31},          {"0x1f", kHex, 0, 31},        {"-ff", kHex, 0, -255},
         {"0x10", kGiven, 0, 16},      {"010", kGiven, 0, 8},        {"10", kGiven, 0, 10},
         {"zz", kGiven, 36, 1295},     {"12", kGiven, 1, 0},         {"12", kGiven, 37, 0},

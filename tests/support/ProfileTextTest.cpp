@@ -55,6 +55,9 @@ TEST(ProfileText, ReadsUtf16AndUtf8Files) {
         utf16.push_back('\0');
     }
     EXPECT_EQ(Find(utf16, "S", "k"), "42");
+    // An 8-bit character stays, one beyond 8 bits (U+0100, U+AC00) becomes '?'.
+    utf16 += std::string("v\0=\0\xE9\0\x00\x01\x00\xAC", 10);
+    EXPECT_EQ(Find(utf16, "S", "v"), "\xE9??");
     EXPECT_EQ(Find("\xEF\xBB\xBF[S]\nk=1\n", "S", "k"), "1");
 }
 

@@ -16,12 +16,13 @@ TEST(HostOptions, ReadsEveryOption) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--fast", "--frames", "200", "--module", "2", "--plugin", "p\\x.dll", "--config-at", "2.5",
-                       "song.wav"},
+                       "--keep-rendering", "7.25", "song.wav"},
                       o, error))
         << error;
     EXPECT_TRUE(o.fast);
     EXPECT_EQ(o.maxFrames, 200);
     EXPECT_EQ(o.configAtMs, 2500);
+    EXPECT_EQ(o.keepRenderingMs, 7250);
     EXPECT_EQ(o.module, 2);
     EXPECT_EQ(o.plugin, "p\\x.dll");
     EXPECT_EQ(o.track, "song.wav");
@@ -32,6 +33,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.module, 0);
     EXPECT_EQ(o.plugin, "");
     EXPECT_EQ(o.configAtMs, -1);
+    EXPECT_EQ(o.keepRenderingMs, 0);
 }
 
 TEST(HostOptions, PositionalDllIsThePlugin) {
@@ -62,6 +64,8 @@ TEST(HostOptions, MistakesAreRefused) {
         {"--config-at", "song.wav"},        // time missing
         {"--config-at", "-1", "song.wav"},
         {"--config-at", "3s", "song.wav"},
+        {"--keep-rendering", "song.wav"},   // time missing
+        {"--keep-rendering", "-2", "song.wav"},
     };
     for (const auto& args : rows) {
         HostOptions o;

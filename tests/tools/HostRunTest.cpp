@@ -19,6 +19,7 @@
 #include "tests/common/TempFolder.h"
 #include "tests/common/UnicodeFolder.h"
 #include "tests/tools/WavBytes.h"
+#include "tools/common/PlayerWindow.h"
 #include "tools/common/Utf8Text.h"
 
 using namespace wavbytes;
@@ -37,11 +38,15 @@ const char kTwoLights[] =
     "[DEVICE0]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=0\r\nChannel=1\r\n"
     "[DEVICE1]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=1\r\nChannel=2\r\n";
 
-// A square wave: `high` for the first half of every 40 frames, -high for the other half.
+// A square wave: `high` for the first half of every 40 frames, -high and below for the other
+// half, one step deeper each period over eight periods. So two frames of the host are alike
+// only when they start a multiple of 320 samples apart (40 ms at 8000 Hz), as with music; a
+// pure square wave gives the same rows every period, and rows that stay the same for half a
+// second are a host whose music has stopped.
 std::function<int(size_t, unsigned)> Square(int leftHigh, int rightHigh) {
     return [=](size_t frame, unsigned channel) {
         const int high = channel == 0 ? leftHigh : rightHigh;
-        return frame % 40 < 20 ? high : -high;
+        return frame % 40 < 20 ? high : -high - static_cast<int>(frame / 40 % 8);
     };
 }
 
@@ -50,6 +55,7 @@ struct LightRow {
     unsigned display, gpu;
     int attribute;
     unsigned level;
+    long long timeMs;  // since the first change
 };
 
 // The CSV file as read: its rows in order, whether its header was there, and how many lines
@@ -116,9 +122,8 @@ protected:
                 csv.header = true;
                 continue;
             }
-            long long time;
             LightRow row;
-            if (std::sscanf(line.c_str(), "%lld,%u,%u,%d,%u", &time, &row.display, &row.gpu, &row.attribute,
+            if (std::sscanf(line.c_str(), "%lld,%u,%u,%d,%u", &row.timeMs, &row.display, &row.gpu, &row.attribute,
                             &row.level) == 5)
                 csv.rows.push_back(row);
             else
@@ -222,6 +227,73 @@ TEST_F(HostRun, RealTimeRunTakesTheTrackLengthAndStopsAtFrameLimit) {
     const ChildResult limited = Host("--frames 4 " + track);
     EXPECT_EQ(limited.exitCode, 0u) << limited.err;
     EXPECT_EQ(ReadLights().logo.size(), 8u);
+}
+
+// Players other than Winamp keep rendering the last rows once the music stops (here for 9 s
+// after a one-second track). The lights stay as the music left them for half a second, then
+// go dark once, and the driver is set no more; HALOSEQ, paused when the module started,
+// resumes about its wait (5 s) after the last new rows, while the module still runs. The
+// figures go to the test's output.
+TEST_F(HostRun, LastRowsRenderedOnAfterTheTrackDarkenTheLightsAndLetHaloseqResume) {
+    std::string settings = kTwoLights;
+    settings.replace(settings.find("Enable=0"), 8, "Enable=1\r\nWait=5");
+    ASSERT_TRUE(Write("vis_glowmeter.ini", settings));
+    haloseq::PlayerWindow player;
+    ASSERT_TRUE(player.IsUp());
+    const std::string track = Track("second.wav", wavbytes::Track(2, 8000, 16, 8000, Square(99, 25)));
+
+    // When this process first saw the lights dark, by the CSV file.
+    DWORD darkSeenAt = 0;
+    const auto watchLights = [&](unsigned long) {
+        if (darkSeenAt) return;
+        const std::vector<LightRow> rows = ReadRows().rows;
+        if (!rows.empty() && rows.back().level == 0) darkSeenAt = GetTickCount();
+    };
+    const ChildResult run = Host("--keep-rendering 9 " + track, 60000, watchLights);
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(run.err.find("then its last rows for 0:09.0"), std::string::npos) << run.err;
+
+    // The music's pairs of sets, then one dark pair on each light, and nothing after it.
+    const std::vector<LightRow> rows = ReadRows().rows;
+    size_t firstDark = 0;
+    while (firstDark < rows.size() && rows[firstDark].level != 0) ++firstDark;
+    ASSERT_GE(firstDark, 40u) << "the music's frames";
+    const Lights lights = ReadLights();
+    ASSERT_GE(lights.logo.size(), 2u);
+    ASSERT_GE(lights.sli.size(), 2u);
+    const std::vector<unsigned> logoMusic(lights.logo.begin(), lights.logo.end() - 2);
+    EXPECT_EQ(logoMusic, Repeat({70, 17}, static_cast<int>(logoMusic.size() / 2)));
+    EXPECT_EQ(std::vector<unsigned>(lights.logo.end() - 2, lights.logo.end()), std::vector<unsigned>({0, 0}));
+    EXPECT_EQ(std::vector<unsigned>(lights.sli.end() - 2, lights.sli.end()), std::vector<unsigned>({0, 0}));
+    const size_t setsAfterDark = rows.size() - firstDark - 4;
+    EXPECT_EQ(setsAfterDark, 0u) << "sets after the lights went dark";
+    // The file's times count from the first frame's first set, the track's position from that
+    // frame: the last frame before the track's end (1 s) was the last with new rows.
+    constexpr long long kTrackMs = 1000;
+    size_t lastNew = firstDark - 1;
+    while (lastNew > 0 && rows[lastNew].timeMs >= kTrackMs) --lastNew;
+    const long long toDarkMs = rows[firstDark].timeMs - rows[lastNew].timeMs;
+    EXPECT_GE(toDarkMs, 500);
+    EXPECT_LE(rows[firstDark].timeMs - kTrackMs, 1000) << "the lights went dark too late";
+
+    // Pause at the start, resume by the player timer, resume at Quit.
+    EXPECT_TRUE(player.Sync());
+    const std::vector<haloseq::PlayerWindow::Message> got = player.Messages();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, haloseq::kPauseMessage);
+    EXPECT_EQ(got[1].message, haloseq::kResumeMessage);
+    EXPECT_EQ(got[2].message, haloseq::kResumeMessage);
+    ASSERT_NE(darkSeenAt, 0u);
+    const long long resumeAfterNewRowsMs = static_cast<long long>(got[1].arrivedAt - darkSeenAt) + toDarkMs;
+    // The wait from the last stamp, which the first half second of repeats still made, and up to
+    // a tick of the one-second timer (the file is watched every 50 ms or so).
+    EXPECT_GE(resumeAfterNewRowsMs, 5000 - 100);
+    EXPECT_LE(resumeAfterNewRowsMs, 5000 + 500 + 1000 + 1000);
+    const long beforeQuitMs = static_cast<long>(got[2].arrivedAt - got[1].arrivedAt);
+    EXPECT_GE(beforeQuitMs, 1000) << "HALOSEQ resumed only as the module stopped";
+    std::printf("lights dark %lld ms after the track's end and %lld ms after the last new rows, %zu driver sets "
+                "after that; HALOSEQ resumed about %lld ms after the last new rows, %ld ms before the module stopped\n",
+                rows[firstDark].timeMs - kTrackMs, toDarkMs, setsAfterDark, resumeAfterNewRowsMs, beforeQuitMs);
 }
 
 TEST_F(HostRun, LightViewPrintsPlainLinesWhenNotATerminal) {

@@ -14,6 +14,9 @@ const char kHostUsage[] =
     "  --list         list the plug-in's modules and stop\n"
     "  --config       open the module's settings dialog and stop\n"
     "  --config-at S  open the settings when the track reaches S seconds (also: press c)\n"
+    "  --keep-rendering S\n"
+    "                 after the track, go on rendering its last rows for S seconds, as\n"
+    "                 players other than Winamp do once the music stops\n"
     "  --fast         render as fast as possible instead of in real time\n"
     "  --frames N     stop after N frames\n"
     "  --help         show this text\n";
@@ -79,6 +82,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             ++i;
         } else if (arg == "--config-at") {
             if (!ReadSeconds(next, options.configAtMs)) return Fail(error, "--config-at needs a time in seconds");
+            ++i;
+        } else if (arg == "--keep-rendering") {
+            if (!ReadSeconds(next, options.keepRenderingMs))
+                return Fail(error, "--keep-rendering needs a time in seconds");
             ++i;
         } else if (arg == "--frames") {
             if (!ReadCount(next, 1000000000000LL, number)) return Fail(error, "--frames needs a frame count");

@@ -4,6 +4,7 @@
 //   glowmeter-host --list [plugin.dll]
 //   glowmeter-host --config [--module N] [plugin.dll]
 //   glowmeter-host --config-at SECONDS [options] [plugin.dll] track.wav
+//   glowmeter-host --keep-rendering SECONDS [options] [plugin.dll] track.wav
 #include <string>
 
 // Paths are UTF-8, as the host's wide command line gives them (tools/common/Utf8Text.h).
@@ -13,6 +14,7 @@ struct HostOptions {
     int module = 0;          // index of the module to run
     long long maxFrames = -1;  // stop after this many frames; -1: play to the end
     long long configAtMs = -1;  // open the settings at this position of the track; -1: never
+    long long keepRenderingMs = 0;  // after the track, go on rendering its last rows this long
     bool fast = false;       // render without real-time pacing
     bool list = false;       // list the modules and stop
     bool config = false;     // open the module's settings and stop

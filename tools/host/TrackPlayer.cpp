@@ -15,7 +15,8 @@ namespace {
 constexpr DWORD kUiTurnMs = 20;
 
 // The track as the visualization thread sees it: each frame's waveform at the playing
-// position, which is the time since the first frame, or delayMs per frame when fast.
+// position, which is the time since the first frame, or delayMs per frame when fast. After
+// the track's end, for keepRenderingMs more, each frame keeps the rows of the last one.
 class TrackSource : public FrameSource {
 public:
     TrackSource(const WavAudio& audio, const PlayOptions& options, ProgressLine& progress)
@@ -33,9 +34,9 @@ public:
         const uint64_t position = options_.fast ? static_cast<uint64_t>(frames_) * delayMs_ : clock_.ElapsedMs();
         if (position >= totalMs) {
             SetPosition(totalMs);
-            return false;
+            return position - totalMs < static_cast<uint64_t>(options_.keepRenderingMs) && !FrameLimitReached();
         }
-        if (options_.maxFrames >= 0 && frames_ >= options_.maxFrames) return false;
+        if (FrameLimitReached()) return false;
         SetPosition(position);
         FillWaveformRows(audio_, static_cast<size_t>(FrameAtMs(audio_, position)), module.waveformData);
         return true;
@@ -50,6 +51,7 @@ public:
     uint64_t ElapsedMs() const { return frames_ ? clock_.ElapsedMs() : 0; }
 
 private:
+    bool FrameLimitReached() const { return options_.maxFrames >= 0 && frames_ >= options_.maxFrames; }
     void SetPosition(uint64_t ms) { InterlockedExchange64(&position_, static_cast<LONG64>(ms)); }
 
     const WavAudio& audio_;

@@ -19,6 +19,9 @@ struct PlayOptions {
     long long maxFrames = -1;  // stop after this many frames; -1: play to the end
     volatile long* stop = nullptr;  // non-zero ends the run early (Ctrl+C)
     long long configAtMs = -1;  // open the settings when the track reaches this position; -1 never
+    // After the track, the frames go on this long with the rows of its last frame, as players
+    // other than Winamp keep rendering once the music stops (Winamp renders no more).
+    long long keepRenderingMs = 0;
 };
 
 struct PlayResult {

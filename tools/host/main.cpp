@@ -131,13 +131,17 @@ int wmain(int argc, wchar_t** argv) {
     char format[96];
     std::snprintf(format, sizeof format, " (%u Hz %u-bit %s) into \"", audio.sampleRate, audio.bitsPerSample,
                   audio.channels == 1 ? "mono" : "stereo");
-    Say(options.track + format + moduleName + "\", every " + std::to_string(delayMs) + " ms");
+    std::string after;
+    if (options.keepRenderingMs > 0)
+        after = ", then its last rows for " + TrackTime(static_cast<uint64_t>(options.keepRenderingMs));
+    Say(options.track + format + moduleName + "\", every " + std::to_string(delayMs) + " ms" + after);
     ProgressLine progress;
     PlayOptions playOptions;
     playOptions.fast = options.fast;
     playOptions.maxFrames = options.maxFrames;
     playOptions.stop = &g_Stop;
     playOptions.configAtMs = options.configAtMs;
+    playOptions.keepRenderingMs = options.keepRenderingMs;
     const PlayResult result = PlayTrack(pluginPath, options.module, window.Handle(), audio, playOptions, progress);
     if (!result.error.empty()) return Fail(kBadPlugin, result.error);
     if (result.initResult != 0)
