@@ -4,7 +4,7 @@
 #   README.txt (the user's README), try-glowmeter.cmd (plays the demo track), glowmeter-demo.wav,
 #   docs/settings-dialog.png (the README's picture; the developers' docs stay in the source)
 #   x86/  vis_glowmeter.dll for Winamp's Plugins folder with the commented sample settings
-#         vis_glowmeter.ini beside it, glowmeter-host, glowmeter-monitor
+#         vis_glowmeter.ini beside it, glowmeter-host, glowmeter-monitor, glowmeter-lights
 #   x64/  the same for 64-bit hosts
 #   simulated-nvidia-driver/  the stand-in driver for trying the tools without an NVIDIA
 #         board, kept apart under its own name and README: it bears the real driver's file
@@ -15,10 +15,12 @@
 
 set(GLOWMETER_ARCH_FILES $<TARGET_FILE:vis_glowmeter> $<TARGET_FILE:glowmeter-host>)
 set(GLOWMETER_OTHER_FILES vis_glowmeter.dll glowmeter-host.exe)
-if(TARGET glowmeter-monitor)
-  list(APPEND GLOWMETER_ARCH_FILES $<TARGET_FILE:glowmeter-monitor>)
-  list(APPEND GLOWMETER_OTHER_FILES glowmeter-monitor.exe)
-endif()
+foreach(tool glowmeter-monitor glowmeter-lights)
+  if(TARGET ${tool})
+    list(APPEND GLOWMETER_ARCH_FILES $<TARGET_FILE:${tool}>)
+    list(APPEND GLOWMETER_OTHER_FILES ${tool}.exe)
+  endif()
+endforeach()
 list(TRANSFORM GLOWMETER_OTHER_FILES PREPEND "${GLOWMETER_PACKAGE_OTHER_BUILD}/")
 set(GLOWMETER_OTHER_DRIVER
     "${GLOWMETER_PACKAGE_OTHER_BUILD}/${GLOWMETER_SIM_DRIVER_FOLDER}/${GLOWMETER_OTHER_NVAPI_NAME}.dll")

@@ -24,6 +24,8 @@
 #define IDC_GPU_SPIN 1205
 #define IDC_ATTRIBUTE 1206
 #define IDC_CHANNEL 1207
+// Pulses the shown slot's light (an addition to the dialog's original controls).
+#define IDC_TEST 1208
 
 // Buttons besides Apply (IDOK, 1) and Cancel (IDCANCEL, 2).
 #define IDC_ABOUT 2000

@@ -6,7 +6,9 @@
 
 #include "dialog/AboutBox.h"
 #include "dialog/DeviceList.h"
+#include "dialog/LightTest.h"
 #include "dialog/SettingControls.h"
+#include "dialog/StatusLine.h"
 #include "gpu/DeviceDetection.h"
 #include "gpu/LightKinds.h"
 #include "settings/PluginCfg.h"
@@ -17,8 +19,6 @@ namespace {
 // scan found. Only one dialog runs at a time, so plain process-wide values suffice.
 unsigned g_CurrentSlot = 0;
 unsigned g_DetectedCount = 0;
-
-constexpr int kStatusTextSize = 32;
 
 const char* const kChannelNames[] = {"Disable", "Left", "Right", "Both"};
 
@@ -133,9 +133,18 @@ void ShowDetection(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_DETECT_STATUS, text);
 }
 
+// The Test button stands last in the template, after the original controls; the tab order
+// takes it right after the device list, beside which it stands.
+void PlaceTestAfterDeviceList(HWND dialog) {
+    SetWindowPos(GetDlgItem(dialog, IDC_TEST), GetDlgItem(dialog, IDC_DEVICE_LIST), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void OnInitDialog(HWND dialog) {
     SetWindowTextA(dialog, "Glowmeter");
     g_CurrentSlot = 0;
+    ResetLightTest();
+    PlaceTestAfterDeviceList(dialog);
     ShowDetection(dialog);
     FillDeviceList(dialog);
     FitDropDownToNames(dialog, IDC_DEVICE_LIST);
@@ -149,12 +158,18 @@ void OnInitDialog(HWND dialog) {
 void OnClick(HWND dialog, HWND control) {
     if (!control) return;
     if (control == GetDlgItem(dialog, IDOK)) {
+        EndLightTest(dialog);
         StoreControls(dialog, g_CurrentSlot);
         EndDialog(dialog, 1);
     } else if (control == GetDlgItem(dialog, IDCANCEL)) {
+        EndLightTest(dialog);
         EndDialog(dialog, 0);
     } else if (control == GetDlgItem(dialog, IDC_ABOUT)) {
         ShowAboutBox(dialog);
+    } else if (control == GetDlgItem(dialog, IDC_TEST)) {
+        // The light as the controls show it now, edits not yet stored included.
+        StoreControls(dialog, g_CurrentSlot);
+        ToggleLightTest(dialog, g_WorkConfig.Devices[g_CurrentSlot]);
     }
 }
 
@@ -163,6 +178,7 @@ void OnClick(HWND dialog, HWND control) {
 void OnSelectionChange(HWND dialog, HWND control) {
     if (!control || control != GetDlgItem(dialog, IDC_DEVICE_LIST)) return;
     const LRESULT index = SendMessageA(control, CB_GETCURSEL, 0, 0);
+    EndLightTest(dialog);
     StoreControls(dialog, g_CurrentSlot);
     if (index >= 0 && index < kDeviceSlots) g_CurrentSlot = static_cast<unsigned>(index);
     ShowControls(dialog, g_CurrentSlot);
@@ -192,6 +208,15 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         case WM_COMMAND:
             OnCommand(dialog, wParam, lParam);
             return 1;
+        case WM_TIMER:
+            if (wParam != kLightTestTimer) return 0;
+            StepLightTest(dialog);
+            return 1;
+        case WM_DESTROY:
+            // However the dialog ends (a host or a watchdog may end it without Apply or
+            // Cancel), the tested light gets the user's lighting back.
+            EndLightTest(dialog);
+            return 0;
         default:
             return 0;
     }

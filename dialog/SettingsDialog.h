@@ -1,6 +1,7 @@
 #pragma once
 // The settings dialog (dialog resource 101): edits the working copy of the settings, one
-// device slot at a time, and can scan for lights as it opens.
+// device slot at a time, can scan for lights as it opens, and pulses the shown slot's light
+// on its Test button (dialog/LightTest.h).
 #include <windows.h>
 #include "dialog/Resource.h"
 

@@ -104,3 +104,9 @@ int CNVGF::OpenLight(int attribute) {
 }
 
 int CNVGF::GiveBackLight() { return light_ && light_->GiveBack(hGpu[gpuIndex]) ? 1 : 0; }
+
+void CNVGF::DescribeLight(char* text, size_t size) const {
+    if (size == 0) return;
+    text[0] = '\0';
+    if (light_) light_->Describe(text, size);
+}

@@ -32,6 +32,9 @@ public:
     // when it never did); 1 when the light holds the user's lighting again, 0 without a light
     // opened or when the driver refuses.
     int GiveBackLight();
+    // What the last support query found of the light held ("board logo", "2 zones: RGB,
+    // RGBW"), into `text` of `size` characters; empty without a light.
+    void DescribeLight(char* text, size_t size) const;
 
     NvAPI_ShortString szInterfaceVersion;
     char szDriverVersion[64];

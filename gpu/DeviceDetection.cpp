@@ -2,54 +2,50 @@
 
 #include "gpu/CNVGF.h"
 #include "gpu/DebugTrace.h"
-#include "gpu/LightKinds.h"
+#include "gpu/LightScan.h"
 #include "gpu/SlotNameText.h"
 
 namespace {
 
-constexpr unsigned kScanDisplays = 8;
-constexpr unsigned kScanGpus = 8;
+// Fills slots from the first on, one per light found, and ends the walk as soon as all are
+// filled. The next slot to fill shows what the walk last tried: "Unknown" until a display
+// and GPU are selected, then "Unsupport" with their numbers.
+class SlotFiller : public LightFinder {
+public:
+    explicit SlotFiller(DEVICECFG* slots) : slots_(slots) {}
 
-// Tries every display and GPU index, also past what the driver reports, and fills slots
-// from the first on, one per light found; stops as soon as all slots are filled.
-unsigned Scan(CNVGF& object, DEVICECFG slots[kDeviceSlots]) {
-    unsigned count = 0;
-    for (unsigned d = 0; d < kScanDisplays; ++d) {
-        for (unsigned g = 0; g < kScanGpus; ++g) {
-            DEVICECFG& next = slots[count];
-            CopyName(next.Name, kNameUnknown);
-            if (!object.Select(d, g)) continue;
-            next.Display = d;
-            next.GPU = g;
-            CopyName(next.Name, kNameUnsupport);
-            // The kinds in their table's order: the logo and SLI lights, as boards have had
-            // them, first; the zones of current boards after.
-            for (const LightKind& kind : kLightKinds) {
-                const int a = kind.attribute;
-                if (!object.IsSupported(a)) continue;  // the plain support query of the set path
-                DebugTrace("DETECT DEVICE #%d DSP=%d GPU=%d ATR=%d\n", static_cast<int>(count), static_cast<int>(d),
-                           static_cast<int>(g), a);
-                DEVICECFG& found = slots[count];
-                found.Attribute = a;
-                found.Display = d;
-                found.GPU = g;
-                CopyName(found.Name, object.driverVersion.szAdapterString);
-                if (++count == kDeviceSlots) return count;
-            }
-        }
+    void Trying(unsigned, unsigned) override { CopyName(slots_[count].Name, kNameUnknown); }
+
+    void FoundGpu(CNVGF& object) override {
+        DEVICECFG& next = slots_[count];
+        next.Display = object.displayIndex;
+        next.GPU = object.gpuIndex;
+        CopyName(next.Name, kNameUnsupport);
     }
-    return count;
-}
+
+    bool FoundLight(CNVGF& object, const LightKind& kind) override {
+        const int a = kind.attribute;
+        DebugTrace("DETECT DEVICE #%d DSP=%d GPU=%d ATR=%d\n", static_cast<int>(count),
+                   static_cast<int>(object.displayIndex), static_cast<int>(object.gpuIndex), a);
+        DEVICECFG& found = slots_[count];
+        found.Attribute = a;
+        found.Display = object.displayIndex;
+        found.GPU = object.gpuIndex;
+        CopyName(found.Name, object.driverVersion.szAdapterString);
+        return ++count < static_cast<unsigned>(kDeviceSlots);
+    }
+
+    unsigned count = 0;
+
+private:
+    DEVICECFG* slots_;
+};
 
 }  // namespace
 
 unsigned DetectDevices(DEVICECFG slots[kDeviceSlots]) {
     CNVGF object;
-    if (NvAPI_Initialize() != NVAPI_OK) return 0;
-    if (NvAPI_GetInterfaceVersionString(object.szInterfaceVersion) != NVAPI_OK) return 0;
-    object.driverVersion.version = NV_DISPLAY_DRIVER_VERSION_VER;
-    if (!object.Load(1)) return 0;
-    unsigned count = Scan(object, slots);
-    object.Load(0);
-    return count;
+    SlotFiller filler(slots);
+    ScanLights(object, filler);
+    return filler.count;
 }

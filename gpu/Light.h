@@ -27,6 +27,10 @@ public:
     // changed it writes nothing); false when it can't. A kind without lighting of the user's
     // own has nothing to give back.
     virtual bool GiveBack(NvPhysicalGpuHandle gpu) = 0;
+    // What the last support query found, in a few words for a person ("board logo",
+    // "3 zones: RGB, RGBW, single colour"), written into `text` of `size` characters, always
+    // terminated. No driver call.
+    virtual void Describe(char* text, size_t size) const = 0;
 };
 
 // The room for one light inside a CNVGF, as big as the largest kind needs (gpu/MakeLight.cpp

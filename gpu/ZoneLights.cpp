@@ -1,5 +1,7 @@
 #include "gpu/ZoneLights.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr unsigned kMaxBrightness = 100;
@@ -9,6 +11,40 @@ NvU32 ZoneCount(NvU32 reported) {
                ? reported
                : static_cast<NvU32>(NV_GPU_CLIENT_ILLUM_ZONE_NUM_ZONES_MAX);
 }
+
+// A zone's kind as a person reads it: which colours it takes.
+const char* ZoneKindName(NvU32 type) {
+    switch (type) {
+        case NV_GPU_CLIENT_ILLUM_ZONE_TYPE_RGB: return "RGB";
+        case NV_GPU_CLIENT_ILLUM_ZONE_TYPE_RGBW: return "RGBW";
+        case NV_GPU_CLIENT_ILLUM_ZONE_TYPE_COLOR_FIXED: return "fixed colour";
+        case NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR: return "single colour";
+        default: return nullptr;
+    }
+}
+
+// A text written piece by piece into a fixed buffer: what doesn't fit is cut, and the text
+// stays terminated.
+class BoundedText {
+public:
+    BoundedText(char* text, size_t size) : text_(text), size_(size) {
+        if (size_ > 0) text_[0] = '\0';
+    }
+    void Add(const char* part) {
+        while (*part && used_ + 1 < size_) text_[used_++] = *part++;
+        if (size_ > 0) text_[used_] = '\0';
+    }
+    void AddNumber(unsigned number) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%u", number);
+        Add(digits);
+    }
+
+private:
+    char* text_;
+    size_t size_;
+    size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -56,4 +92,20 @@ bool ZoneLights::GiveBack(NvPhysicalGpuHandle gpu) {
     // meanwhile in other lighting software must not be overwritten with what was read.
     if (!changed_) return true;
     return NvAPI_GPU_ClientIllumZonesSetControl(gpu, &saved_) == NVAPI_OK;
+}
+
+void ZoneLights::Describe(char* text, size_t size) const {
+    BoundedText out(text, size);
+    const NvU32 zones = ZoneCount(info_.numIllumZones);
+    out.AddNumber(zones);
+    out.Add(zones == 1 ? " zone" : " zones");
+    for (NvU32 i = 0; i < zones; ++i) {
+        out.Add(i == 0 ? ": " : ", ");
+        if (const char* kind = ZoneKindName(info_.zones[i].type)) {
+            out.Add(kind);
+        } else {
+            out.Add("type ");
+            out.AddNumber(info_.zones[i].type);
+        }
+    }
 }

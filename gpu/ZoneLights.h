@@ -23,6 +23,8 @@ public:
     // writes nothing and is true); false without an Open, or when the driver refuses (the
     // next Open then starts from what the board reports).
     bool GiveBack(NvPhysicalGpuHandle gpu) override;
+    // The zones the support query found, with their kinds: "3 zones: RGB, RGBW, single colour".
+    void Describe(char* text, size_t size) const override;
 
 private:
     NV_GPU_CLIENT_ILLUM_ZONE_INFO_PARAMS_V1 info_;

@@ -109,7 +109,7 @@ const ControlRow kControls[] = {
     {1102, "msctls_updown32", "Spin1", kSpin, 124, 88, 10, 14},
     {65535, "Button", "Device Settings", BS_GROUPBOX, 6, 114, 184, 110},
     {65535, "Static", "Device", kLabel, 12, 127, 67, 12},
-    {1200, "ComboBox", "", kList, 82, 128, 102, 119},
+    {1200, "ComboBox", "", kList, 82, 128, 70, 119},  // 102 wide before the Test button stood beside it
     {1201, "Button", "Enable", kCheck, 12, 143, 68, 12},
     {65535, "Static", "Display Number", kLabel, 12, 159, 67, 12},
     {1202, "Edit", "", kNumber, 82, 159, 38, 14},
@@ -124,6 +124,8 @@ const ControlRow kControls[] = {
     {2000, "Button", "About", kPush, 6, 228, 34, 14},
     {1, "Button", "Apply", kPush, 118, 228, 34, 14},
     {2, "Button", "Cancel", kPush, 156, 228, 34, 14},
+    // Added after the original 28, which keep their order and ids.
+    {1208, "Button", "Test", kPush, 156, 127, 28, 14},
 };
 
 TEST_F(PluginResources, SettingsDialogTemplateMatchesItsLayout) {

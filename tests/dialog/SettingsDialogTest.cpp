@@ -15,6 +15,7 @@
 #include "settings/PluginCfg.h"
 #include "dialog/Resource.h"
 #include "tests/dialog/SettingsDialogDriver.h"
+#include "tests/dialog/SettingsDialogFixture.h"
 #include "tests/common/PluginCopy.h"
 #include "tests/common/SettingsFile.h"
 #include "tests/common/TempFolder.h"
@@ -25,20 +26,6 @@
 namespace {
 
 using namespace dialogtest;
-
-// Settings every test starts from, in memory and in the file: all in range, every slot named
-// so that listing the slots needs no driver call.
-PLUGINCFG Baseline() {
-    PLUGINCFG cfg = {};
-    cfg.Decay = 4;
-    cfg.PlayerEnable = 0;
-    cfg.PlayerWait = 10;
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        cfg.Devices[i].GPU = static_cast<uint32_t>(i);
-        std::snprintf(cfg.Devices[i].Name, kSlotNameSize, "Slot %d", i);
-    }
-    return cfg;
-}
 
 struct SlotValues {
     int32_t Enable;
@@ -65,16 +52,6 @@ void ExpectShown(HWND dialog, const SlotValues& want, const char* what) {
     EXPECT_EQ(Selection(dialog, IDC_CHANNEL), want.Channel) << what;
 }
 
-void Cancel(HWND dialog) {
-    PostClick(dialog, IDCANCEL);
-    EXPECT_TRUE(WaitUntilGone(dialog));
-}
-
-void Apply(HWND dialog) {
-    PostClick(dialog, IDOK);
-    EXPECT_TRUE(WaitUntilGone(dialog));
-}
-
 // Waits for the message box with this caption on the dialog's thread, checks its text and
 // owner, and dismisses it.
 void ExpectMessageBox(DWORD thread, const char* caption, const std::string& text, HWND owner) {
@@ -85,53 +62,6 @@ void ExpectMessageBox(DWORD thread, const char* caption, const std::string& text
     PostClick(box, IDOK);
     EXPECT_TRUE(WaitUntilGone(box));
 }
-
-class SettingsDialog : public ::testing::Test {
-protected:
-    // The host registers the common controls before any plug-in opens a dialog.
-    static void SetUpTestSuite() {
-        INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_UPDOWN_CLASS};
-        InitCommonControlsEx(&classes);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(folder.Ok());
-        iniPath = folder.File("vis_glowmeter.ini");
-        dll = LoadDllCopy(TempFolder::Wide(folder.Path()));
-        ASSERT_NE(dll, nullptr);
-        host = CreateWindowExA(0, "STATIC", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                               nullptr, nullptr);
-        ASSERT_NE(host, nullptr);
-        module.hwndParent = host;
-        module.hDllInstance = dll;
-
-        NvSim_Reset();
-        UseSettings(Baseline());
-    }
-
-    void TearDown() override {
-        Quit(&module);
-        if (host) DestroyWindow(host);
-        if (dll) FreeLibrary(dll);  // before the folder and the copy in it go
-    }
-
-    // The same settings in memory and in the file, so Config's reload changes nothing.
-    void UseSettings(const PLUGINCFG& cfg) {
-        g_LiveConfig = cfg;
-        WriteSettingsFile(cfg, iniPath);
-    }
-
-    int FileInt(const char* section, const char* key) {
-        return static_cast<int>(GetPrivateProfileIntA(section, key, -999, iniPath.c_str()));
-    }
-
-    TempFolder folder;
-    std::string iniPath;
-    HMODULE dll = nullptr;
-    HWND host = nullptr;
-    winampVisModule module = {};
-    ConfigSession session;
-};
 
 // Display 0 reaches a GPU with both lights, display 1 one with the logo light only.
 void ThreeLights() {
@@ -374,7 +304,7 @@ TEST_F(SettingsDialog, AboutShowsNameVersionAndLegalNotice) {
 }
 
 // Board names are longer than the device list is wide: its drop-down fits the longest name,
-// while the list itself keeps the dialog's layout (102 dialog units).
+// while the list itself keeps the dialog's layout (70 dialog units, beside the Test button).
 TEST_F(SettingsDialog, DeviceDropDownFitsTheLongestName) {
     struct Row { const char* longest; bool wider; };
     const Row rows[] = {{"Slot 0", false}, {"NVIDIA GeForce GTX 1080 Ti Founders Edition (simulated)", true}};
@@ -385,7 +315,7 @@ TEST_F(SettingsDialog, DeviceDropDownFitsTheLongestName) {
         UseSettings(cfg);
         session.Run(module, [&](HWND dialog) {
             HWND list = GetDlgItem(dialog, IDC_DEVICE_LIST);
-            RECT layout = {0, 0, 102, 0};
+            RECT layout = {0, 0, 70, 0};
             MapDialogRect(dialog, &layout);
             RECT shown = {};
             GetWindowRect(list, &shown);

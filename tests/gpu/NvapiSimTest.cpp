@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "gpu/NvApi.h"
+#include "support/FineClock.h"
 #include "tests/common/DriverLog.h"
 #include "tests/gpu/SimFixture.h"
 
@@ -155,11 +156,13 @@ TEST_F(NvapiSimTest, ForcedAndHiddenCalls) {
 }
 
 TEST_F(NvapiSimTest, RecordsEveryCallInOrderWithItsArguments) {
+    const double before = FineClockMs();
     NvDisplayHandle display = nullptr;
     ASSERT_EQ(NVAPI_OK, NvAPI_EnumNvidiaDisplayHandle(0, &display));
     NvU32 supported = 0;
     ASSERT_EQ(NVAPI_OK, Query(Gpu(1), 1, &supported));
     ASSERT_EQ(NVAPI_OK, Set(Gpu(1), 1, 77));
+    const double after = FineClockMs();
 
     std::vector<NvSimCall> calls = DriverCalls();
     ASSERT_EQ(3u, calls.size());
@@ -177,6 +180,11 @@ TEST_F(NvapiSimTest, RecordsEveryCallInOrderWithItsArguments) {
     EXPECT_EQ(1, calls[2].attribute);
     EXPECT_EQ(77u, calls[2].value);
     EXPECT_EQ(77, NvSim_Brightness(both_, 1));
+    // Each call with the moment it was answered, on the fine clock.
+    EXPECT_GE(calls[0].answeredMs, before);
+    EXPECT_LE(calls[0].answeredMs, calls[1].answeredMs);
+    EXPECT_LE(calls[1].answeredMs, calls[2].answeredMs);
+    EXPECT_LE(calls[2].answeredMs, after);
 
     // Recording off: calls are answered, not kept.
     NvSim_SetRecording(0);

@@ -27,7 +27,7 @@ set(expected README.txt try-glowmeter.cmd glowmeter-demo.wav docs/settings-dialo
     simulated-nvidia-driver/README.txt simulated-nvidia-driver/x64/nvapi64.dll simulated-nvidia-driver/x86/nvapi.dll)
 foreach(arch x86 x64)
   list(APPEND expected ${arch}/vis_glowmeter.dll ${arch}/vis_glowmeter.ini ${arch}/glowmeter-host.exe
-       ${arch}/glowmeter-monitor.exe)
+       ${arch}/glowmeter-monitor.exe ${arch}/glowmeter-lights.exe)
 endforeach()
 list(SORT expected)
 if(NOT found STREQUAL expected)
@@ -55,7 +55,8 @@ foreach(text README.txt try-glowmeter.cmd simulated-nvidia-driver/README.txt x86
 endforeach()
 file(READ "${top}/README.txt" readme)
 foreach(wanted "Glowmeter-${VERSION_TEXT}-setup.exe" "Options > Preferences > Plug-ins > Visualization"
-               "\"Glowmeter v${VERSION_TEXT}\"" "try-glowmeter.cmd" "x64\\glowmeter-host.exe glowmeter-demo.wav")
+               "\"Glowmeter v${VERSION_TEXT}\"" "try-glowmeter.cmd" "x64\\glowmeter-host.exe glowmeter-demo.wav"
+               "My lights stay dark: start with glowmeter-lights" "x64\\glowmeter-lights.exe --test")
   string(FIND "${readme}" "${wanted}" at)
   if(at EQUAL -1)
     string(APPEND problems "README.txt does not say ${wanted}\n")
@@ -70,7 +71,8 @@ foreach(unwanted "scripts/" ".cpp" "cmake" "Linux")
 endforeach()
 
 foreach(program x86/vis_glowmeter.dll x64/vis_glowmeter.dll x86/glowmeter-host.exe x64/glowmeter-host.exe
-                x86/glowmeter-monitor.exe x64/glowmeter-monitor.exe simulated-nvidia-driver/x86/nvapi.dll
+                x86/glowmeter-monitor.exe x64/glowmeter-monitor.exe x86/glowmeter-lights.exe x64/glowmeter-lights.exe
+                simulated-nvidia-driver/x86/nvapi.dll
                 simulated-nvidia-driver/x64/nvapi64.dll)
   execute_process(COMMAND ${OBJDUMP} -h "${top}/${program}" OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What a user is told, and the exit code, for every way of running glowmeter-host,
-glowmeter-monitor and the project's scripts wrongly (and a few rightly): one table of cases,
-each run as a user runs it, the Windows programs under Wine from a folder of files made here.
+glowmeter-monitor, glowmeter-lights and the project's scripts wrongly (and a few rightly): one
+table of cases, each run as a user runs it, the Windows programs under Wine from a folder of
+files made here.
 
     command_cases.py --source DIR --build DIR --wine WINE --driver simulated|none
 
@@ -26,6 +27,26 @@ TWO_LIGHTS = ("[GLOBAL]\r\nDecay=4\r\n[HALOSEQ]\r\nEnable=0\r\n"
               "[DEVICE0]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=0\r\nChannel=1\r\n"
               "[DEVICE1]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=1\r\nChannel=2\r\n")
 # No light: slot 0 enabled but fed by no channel, slot 1 fed but not enabled.
+# Simulated machines for glowmeter-lights. Every kind of light on GPU 0, none on GPU 1, which
+# the same display reaches (so the driver names its adapter after GPU 0).
+EVERY_LIGHT = ("[GPU0]\r\nName=NVIDIA GeForce RTX 4080 (simulated)\r\nDriver=56694\r\nLogo=1\r\nSli=1\r\n"
+               "Zone0=RGB 118,185,0,100\r\nZone1=RGBW 0,64,255,200,80\r\nZone2=FIXED 70\r\nZone3=SINGLE 60\r\n"
+               "[GPU1]\r\nName=NVIDIA GeForce GTX 1080 (simulated)\r\nDriver=56694\r\n"
+               "[DISPLAY0]\r\nGPUs=0,1\r\n")
+EVERY_LIGHT_LISTED = (
+    "Display 0, GPU 0: NVIDIA GeForce RTX 4080 (simulated)\r\n"
+    "  Video Card   board logo\r\n"
+    "  SLI Cable    SLI bridge\r\n"
+    "  Light Zones  4 zones: RGB, RGBW, fixed colour, single colour\r\n"
+    "Display 0, GPU 1: NVIDIA GeForce GTX 1080 (simulated) (listed in the settings as "
+    "\"NVIDIA GeForce RTX 4080 (simulated)\")\r\n"
+    "  no light\r\n"
+    "3 lights on 2 GPUs.")
+# A board whose zones refuse every write; one whose driver finds no NVIDIA GPU; a GPU without lights.
+REFUSING_ZONES = ("[GPU0]\r\nName=Zones Board\r\nZone0=RGB 1,2,3,40\r\n[DISPLAY0]\r\nGPUs=0\r\n"
+                  "[FAIL]\r\nGPU_ClientIllumZonesSetControl=-1\r\n")
+NO_DEVICE = "[GPU0]\r\nName=Board\r\nLogo=1\r\n[DISPLAY0]\r\nGPUs=0\r\n[FAIL]\r\nInitialize=-6\r\n"
+DARK_BOARD = "[GPU0]\r\nName=Dark Board\r\n[DISPLAY0]\r\nGPUs=0\r\n"
 NO_LIGHT = ("[GLOBAL]\r\nDecay=4\r\n[HALOSEQ]\r\nEnable=0\r\n"
             "[DEVICE0]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=0\r\nChannel=0\r\n"
             "[DEVICE1]\r\nEnable=0\r\nDisplay=0\r\nGPU=0\r\nAttribute=1\r\nChannel=2\r\n")
@@ -43,7 +64,7 @@ class Case:
         self.says, self.never, self.env, self.where, self.makes = says, never, env or {}, where, makes
 
 
-def cases(port, driver_name):
+def cases(port, version, driver_name):
     """`driver_name`: the driver library of the build's architecture (nvapi.dll on x86)."""
     monitor_port = "--port %d " % port
     good = "good.wav"
@@ -97,6 +118,31 @@ def cases(port, driver_name):
         Case("simulated", "monitor %s--seconds 1 --csv '%s.csv'" % (monitor_port, CJK), 0,
              ["listening on 127.0.0.1:%d\r\nglowmeter-monitor: requests=0 answered=0" % port],
              makes=[CJK + ".csv"]),
+        # glowmeter-lights: what the driver answers, each light pulsed with --test.
+        Case("simulated", "lights --help", 0, ["usage: glowmeter-lights", "Exit codes: 0 lights found"]),
+        Case("simulated", "lights --bogus", 2, ["unknown option --bogus", "usage: glowmeter-lights"]),
+        Case("simulated", "lights extra", 2, ["unknown argument extra"]),
+        Case("simulated", "lights", 0, ["glowmeter-lights %s (" % version, "NVIDIA driver 411.30, NVAPI ",
+                                        "Display 0, GPU 0: NVIDIA GeForce GTX 1080 (simulated)\r\n"
+                                        "  Video Card   board logo\r\n  SLI Cable    SLI bridge\r\n2 lights on 1 GPU."],
+             never=["Each light"]),
+        Case("simulated", "lights", 0, ["NVIDIA driver 566.94", EVERY_LIGHT_LISTED],
+             env={"GLOWMETER_NVSIM": "every-light.ini"}),
+        Case("simulated", "lights --test", 0,
+             [EVERY_LIGHT_LISTED, "  Display 0, GPU 0, Video Card: 7 sets, ", "  Display 0, GPU 0, SLI Cable: 7 sets, ",
+              "  Display 0, GPU 0, Light Zones: 7 sets, ", " ms lowest, ", " ms median, ", " ms highest\r\n"],
+             env={"GLOWMETER_NVSIM": "every-light.ini"}),
+        Case("simulated", "lights --test", 4, ["Display 0, GPU 0, Light Zones: refused by the driver after 1 set"],
+             env={"GLOWMETER_NVSIM": "refusing-zones.ini"}),
+        Case("simulated", "lights", 1,
+             ["did not start: NvAPI_Initialize returned -6 (NVAPI_NVIDIA_DEVICE_NOT_FOUND)"], never=["Display 0"],
+             env={"GLOWMETER_NVSIM": "no-device.ini"}),
+        Case("simulated", "lights --test", 3, ["Display 0, GPU 0: Dark Board\r\n  no light\r\n",
+                                               "No GPU has a light Glowmeter can set."],
+             never=["Each light"], env={"GLOWMETER_NVSIM": "dark-board.ini"}),
+        Case("simulated", "lights", 3, ["No display reaches an NVIDIA GPU"], env={"GLOWMETER_NVSIM": "junk.ini"}),
+        Case("none", "lights --test", 1, ["glowmeter-lights: no NVIDIA driver library at ",
+                                          "Install NVIDIA's display driver"], never=["Each light"]),
         # The scripts: --help, unknown options, wrong arguments; none builds anything for them.
         # (scripts/host and scripts/monitor hand other options to the tools, which refuse them
         # as above, once they have built them.)
@@ -178,6 +224,11 @@ def make_files(work, build):
         if settings is not None:
             with open(os.path.join(where, "vis_glowmeter.ini"), "w", newline="") as f:
                 f.write(settings)
+    for name, machine in (("every-light.ini", EVERY_LIGHT), ("refusing-zones.ini", REFUSING_ZONES),
+                          ("no-device.ini", NO_DEVICE), ("dark-board.ini", DARK_BOARD),
+                          ("junk.ini", files["junk.ini"].decode())):
+        with open(os.path.join(work, name), "w", newline="") as f:
+            f.write(machine)
     os.makedirs(os.path.join(work, "adir.wav"))
     os.makedirs(os.path.join(work, "outdir"))
     with open(os.path.join(work, "text.wav"), "wb") as f:
@@ -186,13 +237,23 @@ def make_files(work, build):
 
 # --- running them -------------------------------------------------------------------------
 
+def build_version(build):
+    """The version as the build spells it to users ("1.03"), from its GlowmeterVersion.h."""
+    with open(os.path.join(build, "generated", "GlowmeterVersion.h")) as f:
+        for line in f:
+            words = line.split()
+            if len(words) == 3 and words[:2] == ["#define", "GLOWMETER_VERSION_TEXT"]:
+                return words[2].strip('"')
+    raise SystemExit("no GLOWMETER_VERSION_TEXT in the build's GlowmeterVersion.h")
+
+
 def command_line(case, args, work):
     words = shlex.split(case.command.replace("{source}", args.source))
     program, rest = words[0], words[1:]
     if program == "host":
         return [args.wine, os.path.join(work, case.where, "glowmeter-host.exe")] + rest, os.path.join(work, case.where)
-    if program == "monitor":
-        return [args.wine, os.path.join(args.build, "glowmeter-monitor.exe")] + rest, work
+    if program in ("monitor", "lights"):
+        return [args.wine, os.path.join(args.build, "glowmeter-%s.exe" % program)] + rest, work
     if program.startswith("scripts/"):
         return [os.path.join(args.source, program)] + rest, work
     return words, work
@@ -239,7 +300,8 @@ def main():
     try:
         make_files(work, args.build)
         x86 = os.path.exists(os.path.join(args.build, "simulated-driver", "nvapi.dll"))
-        for case in cases(33000 + os.getpid() % 4000, "nvapi.dll" if x86 else "nvapi64.dll"):
+        driver_name = "nvapi.dll" if x86 else "nvapi64.dll"
+        for case in cases(33000 + os.getpid() % 4000, build_version(args.build), driver_name):
             if case.driver != args.driver:
                 continue
             faults = run(case, args, work)

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include "gpu/NvApi.h"
 #include "settings/ConfigFile.h"
 #include "settings/PluginCfg.h"
 #include "settings/SettingsPath.h"
-#include "support/SystemLibrary.h"
+#include "tools/common/DriverLibrary.h"
 #include "tools/common/Utf8Text.h"
 
 namespace {
@@ -46,9 +45,9 @@ std::vector<std::string> DarkLightReasons(HINSTANCE plugin) {
     // A settings file whose path can't be formed, or a "file" that is a folder or can't be
     // read, is the plug-in's own to report ("Load config error.").
 
-    char driver[kSystemLibraryPathSize];
-    if (SystemLibraryPath(NVAPI_LIBRARY_NAME, driver) && GetFileAttributesA(driver) == INVALID_FILE_ATTRIBUTES) {
-        reasons.push_back(std::string("no NVIDIA driver library at ") + driver +
+    std::string driver;
+    if (DriverLibraryMissing(driver)) {
+        reasons.push_back("no NVIDIA driver library at " + driver +
                           ": the plug-in will light nothing (NVIDIA's display driver puts it there; "
                           "for a try without one, install the simulated driver there)");
     }

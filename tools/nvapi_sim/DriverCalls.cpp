@@ -46,13 +46,13 @@ bool ValidAttribute(int attribute) { return attribute == NV_GPU_IA_LOGO_BRIGHTNE
 
 NvAPI_Status __cdecl Initialize() {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_Initialize, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_Initialize, 0, 0, 0, 0, 0, 0, 0};
     return Answer(access, call, access.scenario().ForcedStatus(call.id));
 }
 
 NvAPI_Status __cdecl GetInterfaceVersionString(char* text) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GetInterfaceVersionString, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GetInterfaceVersionString, 0, 0, 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!text) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     CopyText(text, kTextSize, kInterfaceVersion);
@@ -61,7 +61,7 @@ NvAPI_Status __cdecl GetInterfaceVersionString(char* text) {
 
 NvAPI_Status __cdecl EnumNvidiaDisplayHandle(NvU32 index, NvDisplayHandle* handle) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_EnumNvidiaDisplayHandle, 0, 0, index, 0, 0, 0};
+    NvSimCall call = {kNvId_EnumNvidiaDisplayHandle, 0, 0, index, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!handle) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     if (index >= static_cast<NvU32>(access.scenario().DisplayCount())) return Answer(access, call, NVAPI_END_ENUMERATION);
@@ -72,7 +72,7 @@ NvAPI_Status __cdecl EnumNvidiaDisplayHandle(NvU32 index, NvDisplayHandle* handl
 
 NvAPI_Status __cdecl GetPhysicalGPUsFromDisplay(NvDisplayHandle handle, NvPhysicalGpuHandle* gpus, NvU32* count) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GetPhysicalGPUsFromDisplay, 0, HandleBits(handle), 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GetPhysicalGPUsFromDisplay, 0, HandleBits(handle), 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!gpus || !count) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     int display = -1;
@@ -86,7 +86,7 @@ NvAPI_Status __cdecl GetPhysicalGPUsFromDisplay(NvDisplayHandle handle, NvPhysic
 
 NvAPI_Status __cdecl GetDisplayDriverVersion(NvDisplayHandle handle, NV_DISPLAY_DRIVER_VERSION* record) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GetDisplayDriverVersion, 0, HandleBits(handle), 0, record ? record->version : 0, 0, 0};
+    NvSimCall call = {kNvId_GetDisplayDriverVersion, 0, HandleBits(handle), 0, record ? record->version : 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!record) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     if (record->version != NV_DISPLAY_DRIVER_VERSION_VER) return Answer(access, call, NVAPI_INCOMPATIBLE_STRUCT_VERSION);
@@ -104,7 +104,7 @@ NvAPI_Status __cdecl GetDisplayDriverVersion(NvDisplayHandle handle, NV_DISPLAY_
 
 NvAPI_Status __cdecl GpuGetFullName(NvPhysicalGpuHandle handle, char* name) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GPU_GetFullName, 0, HandleBits(handle), 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GPU_GetFullName, 0, HandleBits(handle), 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!name) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     SimGpu* gpu = nullptr;
@@ -116,7 +116,7 @@ NvAPI_Status __cdecl GpuGetFullName(NvPhysicalGpuHandle handle, char* name) {
 
 NvAPI_Status __cdecl GpuQueryIlluminationSupport(NV_GPU_QUERY_ILLUMINATION_SUPPORT_PARM* parm) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GPU_QueryIlluminationSupport, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GPU_QueryIlluminationSupport, 0, 0, 0, 0, 0, 0, 0};
     if (parm) {
         call.handle = HandleBits(parm->hPhysicalGpu);
         call.version = parm->version;
@@ -137,7 +137,7 @@ NvAPI_Status __cdecl GpuQueryIlluminationSupport(NV_GPU_QUERY_ILLUMINATION_SUPPO
 
 NvAPI_Status __cdecl GpuSetIllumination(NV_GPU_SET_ILLUMINATION_PARM* parm) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GPU_SetIllumination, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GPU_SetIllumination, 0, 0, 0, 0, 0, 0, 0};
     if (parm) {
         call.handle = HandleBits(parm->hPhysicalGpu);
         call.version = parm->version;
@@ -182,7 +182,7 @@ struct ZoneCall {
     ZoneCall(uint32_t id, NvPhysicalGpuHandle handle, const Record* record, NvU32 version)
         : access(Driver()),
           call{id, 0, HandleBits(handle), record ? RecordFlags(*record) : 0, record ? record->version : 0,
-               kAttributeZones, 0},
+               kAttributeZones, 0, 0},
           checked(access.scenario().ForcedStatus(id)) {
         if (checked) return;
         if (!record)

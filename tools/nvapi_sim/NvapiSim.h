@@ -20,6 +20,8 @@ struct NvSimCall {
     int32_t attribute;  // illumination attribute (query, set); kAttributeZones for the zone calls
     uint32_t value;     // brightness (set, zones' set: of the first zone); bSupported (query);
                         // zones reported (zones' info and control)
+    double answeredMs;  // when the driver answered, on the fine clock (support/FineClock.h), so
+                        // tests see how far apart the calls came
 };
 
 // Empties the scenario: no displays, no GPUs, no failures, recording on, log cleared.

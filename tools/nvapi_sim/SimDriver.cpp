@@ -1,5 +1,6 @@
 #include "tools/nvapi_sim/SimDriver.h"
 
+#include "support/FineClock.h"
 #include "tools/nvapi_sim/ScenarioFile.h"
 
 namespace nvsim {
@@ -25,7 +26,10 @@ SimDriver::Access::Access(SimDriver& driver) : driver_(driver) {
 SimDriver::Access::~Access() { LeaveCriticalSection(&driver_.lock_); }
 
 void SimDriver::Access::Record(const NvSimCall& call) {
-    if (driver_.recording_) driver_.log_.Add(call);
+    if (!driver_.recording_) return;
+    NvSimCall stamped = call;
+    stamped.answeredMs = FineClockMs();
+    driver_.log_.Add(stamped);
 }
 
 void SimDriver::Access::Reset() {
