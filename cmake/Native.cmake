@@ -22,7 +22,11 @@ add_link_options(${GLOWMETER_SANITIZE})
 set(GLOWMETER_NATIVE_SOURCES
   support/CSTR.cpp support/IntegerFormat.cpp support/NumberList.cpp support/ProfileText.cpp
   support/SystemLibraryPath.cpp settings/PluginCfg.cpp settings/SettingsKeys.cpp plugin/MusicWatch.cpp
-  support/CpuFeatures.cpp plugin/PeakScan.cpp plugin/ChannelPeakSse2.cpp)
+  plugin/UpdatePace.cpp plugin/ZoneSchedule.cpp support/CpuFeatures.cpp plugin/PeakScan.cpp plugin/ChannelPeakSse2.cpp)
+# The meter's folder needs no Windows at all: the folder's direction (Layers.cmake) lets it
+# include nothing but its own headers and the row length (sdk/Waveform.h).
+file(GLOB GLOWMETER_METER_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/meter/*.cpp)
+list(APPEND GLOWMETER_NATIVE_SOURCES ${GLOWMETER_METER_SOURCES})
 set(GLOWMETER_NATIVE_COMPILE_ONLY gpu/BoardLight.cpp gpu/MakeLight.cpp gpu/ZoneLights.cpp)
 
 # How the plug-in's code is built here: as in the DLL, without exceptions, but with run-time
@@ -71,8 +75,11 @@ glowmeter_native_test(native_support
   tests/support/ProfileTextTest.cpp tests/support/SystemLibraryPathTest.cpp)
 glowmeter_native_test(native_settings tests/settings/SettingsKeysTest.cpp)
 glowmeter_native_test(native_plugin tests/plugin/MeterMathTest.cpp tests/plugin/MusicWatchTest.cpp
-  tests/plugin/PeakScanTest.cpp)
+  tests/plugin/UpdatePaceTest.cpp tests/plugin/ZoneScheduleTest.cpp tests/plugin/PeakScanTest.cpp)
 glowmeter_native_test(native_client tests/client/LightMessageTest.cpp)
+glowmeter_native_test(native_meter tests/meter/MeterDefaultsTest.cpp tests/meter/ResponseTest.cpp
+  tests/meter/BandPeaksTest.cpp tests/meter/GainTest.cpp tests/meter/DelayTest.cpp tests/meter/ZoneColourTest.cpp
+  tests/meter/MeterSettingsTest.cpp)
 
 # The fuzz targets need clang's libFuzzer.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -119,6 +126,7 @@ endfunction()
 # One line a target.
 glowmeter_fuzz_target(settings_text tests/fuzz/SettingsTextFuzz.cpp)
 glowmeter_fuzz_target(cstr_format tests/fuzz/CstrFormatFuzz.cpp)
+glowmeter_fuzz_target(meter tests/fuzz/MeterFuzz.cpp)
 
 # The targets' names, one a line, for scripts/native-fuzz.
 get_property(targets GLOBAL PROPERTY GLOWMETER_FUZZ_TARGETS)

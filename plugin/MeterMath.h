@@ -1,6 +1,9 @@
 #pragma once
-// The meter's pure arithmetic: channel peaks and the stepped brightness mapping.
+// The peak of a channel's row, the scan every frame makes, and the value each device slot
+// takes of the two peaks.
+#include "meter/MeterFrame.h"
 #include "sdk/Waveform.h"
+#include "settings/PluginCfg.h"
 
 namespace meter_detail {
 
@@ -29,17 +32,13 @@ inline int ChannelPeak(const unsigned char* row) {
 
 static_assert(kWaveformSamples % meter_detail::kLanes == 0, "the rows split into whole blocks");
 
-// The both-channel value: the mean of the two peaks, truncated toward zero.
-inline int BothChannels(int leftPeak, int rightPeak) { return (leftPeak + rightPeak) / 2; }
-
-// The stepped mapping of a value 0..127 to a brightness level 0..100.
-inline int MapLevel(int d) {
-    int level;
-    if (d > 50)
-        level = (d / 10) * 10 - 20;
-    else if (d > 30)
-        level = (d / 10) * 10 - 10;
-    else
-        level = d;
-    return level < 0 ? 0 : level;
+// The value that feeds a slot on `channel`, or -1 when the slot gets no output. A channel
+// code outside the list gives no output (rather than reusing another slot's level).
+inline int SlotValue(int channel, int leftPeak, int rightPeak) {
+    switch (channel) {
+        case kChannelLeft: return leftPeak;
+        case kChannelRight: return rightPeak;
+        case kChannelBoth: return BothChannels(leftPeak, rightPeak);
+        default: return -1;
+    }
 }

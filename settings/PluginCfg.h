@@ -26,11 +26,12 @@ struct PLUGINCFG {
     uint32_t Decay;        // divisor of each frame's second brightness value
     int32_t PlayerEnable;  // non-zero: pause HALOSEQ while rendering
     uint32_t PlayerWait;   // seconds without a frame before HALOSEQ may resume
+    uint32_t ZoneGap;      // milliseconds between two sets of one GPU's illumination zones
     DEVICECFG Devices[kDeviceSlots];
 };
 
 static_assert(sizeof(DEVICECFG) == 84, "DEVICECFG layout");
-static_assert(sizeof(PLUGINCFG) == 20 + 8 * 84, "PLUGINCFG layout");
+static_assert(sizeof(PLUGINCFG) == 24 + 8 * 84, "PLUGINCFG layout");
 
 // The live settings the plug-in runs on, and the working copy the settings dialog edits.
 // Both start all zero when the DLL is loaded.

@@ -41,6 +41,7 @@ enum class SettingId : int {
     kDebug,
     kAutoDetect,
     kDecay,
+    kZoneGap,
     kPlayerEnable,
     kPlayerWait,
     kSlotEnable,

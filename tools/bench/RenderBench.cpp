@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "support/FineClock.h"
 #include "support/ModulePath.h"
 #include "tools/bench/AllocationCounter.h"
+#include "tools/bench/BenchAudio.h"
 #include "tools/nvapi_sim/NvapiSim.h"
 
 namespace {
@@ -30,38 +30,10 @@ namespace {
 constexpr int kAudioFrames = 64;  // distinct frames of audio, played round and round
 winampVisModule g_Frames[kAudioFrames];
 
-// A small deterministic generator, so every run measures the same audio.
-unsigned g_Seed = 12345;
-unsigned NextRandom() {
-    g_Seed = g_Seed * 1103515245u + 12345u;
-    return g_Seed >> 8;
-}
-
-// Sines of changing pitch and loudness with noise, silent frames, clipped frames and frames
-// that stay below the zero line, different on the two channels.
+// Varied audio on both channels (tools/bench/BenchAudio.h).
 void FillAudio() {
-    for (int f = 0; f < kAudioFrames; ++f) {
-        for (int channel = 0; channel < 2; ++channel) {
-            unsigned char* row = g_Frames[f].waveformData[channel];
-            const int kind = static_cast<int>(NextRandom() % 8);
-            const int amplitude = static_cast<int>(NextRandom() % 128);
-            const double step = 0.01 + (NextRandom() % 100) / 500.0;
-            for (int i = 0; i < kWaveformSamples; ++i) {
-                int sample;
-                switch (kind) {
-                    case 0: sample = 0; break;
-                    case 1: sample = (i % 7 < 3) ? 127 : -128; break;
-                    case 2: sample = -1 - static_cast<int>(NextRandom() % 100); break;
-                    default: {
-                        const double wave = amplitude * std::sin(step * i);
-                        sample = static_cast<int>(wave) + static_cast<int>(NextRandom() % 9) - 4;
-                    }
-                }
-                sample = std::max(-128, std::min(127, sample));
-                row[i] = static_cast<unsigned char>(static_cast<signed char>(sample));
-            }
-        }
-    }
+    for (int f = 0; f < kAudioFrames; ++f)
+        for (int channel = 0; channel < 2; ++channel) bench::FillAudioRow(g_Frames[f].waveformData[channel]);
 }
 
 double NowNs() { return FineClockMs() * 1e6; }
