@@ -6,6 +6,7 @@
 #include "plugin/LightOutput.h"
 #include "plugin/MeterMath.h"
 #include "plugin/MusicWatch.h"
+#include "plugin/PeakScan.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
@@ -16,8 +17,8 @@ namespace {
 // The meter's part of a frame: each enabled slot's value goes into what the meter holds
 // until the next update.
 void MeasureFrame(const winampVisModule& module) {
-    const int leftPeak = ChannelPeak(module.waveformData[0]);
-    const int rightPeak = ChannelPeak(module.waveformData[1]);
+    const int leftPeak = FastChannelPeak(module.waveformData[0]);
+    const int rightPeak = FastChannelPeak(module.waveformData[1]);
     for (int i = 0; i < kDeviceSlots; ++i) {
         const DEVICECFG& slot = g_LiveConfig.Devices[i];
         if (slot.Enable) g_MeterHold.Take(i, SlotValue(slot.Channel, leftPeak, rightPeak));

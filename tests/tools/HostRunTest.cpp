@@ -41,14 +41,15 @@ const char kTwoLights[] =
     "[DEVICE1]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=1\r\nChannel=2\r\n";
 
 // A square wave: `high` for the first half of every 40 frames, -high and below for the other
-// half, one step deeper each period over eight periods. So two frames of the host are alike
-// only when they start a multiple of 320 samples apart (40 ms at 8000 Hz), as with music; a
-// pure square wave gives the same rows every period, and rows that stay the same for half a
-// second are a host whose music has stopped.
+// half, one step deeper each period over 29 periods. So two frames of the host are alike only
+// when they start a multiple of 1160 samples apart (145 ms at 8000 Hz), as with music. A
+// shorter cycle of a round length (40 ms) let a host whose sleeps end on a coarse timer tick
+// hand the same rows every frame; rows that stay the same for half a second are a host whose
+// music has stopped.
 std::function<int(size_t, unsigned)> Square(int leftHigh, int rightHigh) {
     return [=](size_t frame, unsigned channel) {
         const int high = channel == 0 ? leftHigh : rightHigh;
-        return frame % 40 < 20 ? high : -high - static_cast<int>(frame / 40 % 8);
+        return frame % 40 < 20 ? high : -high - static_cast<int>(frame / 40 % 29);
     };
 }
 
@@ -424,20 +425,24 @@ TEST_F(HostRun, AFolderAndTrackNamedOutsideTheAnsiCodePageWork) {
         << missing.err;
 }
 
+struct ProcessDialogSearch {
+    unsigned long pid;
+    HWND found;
+};
+BOOL CALLBACK MatchProcessDialog(HWND hwnd, LPARAM param) {
+    auto& s = *reinterpret_cast<ProcessDialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (owner == s.pid && std::string(cls) == "#32770") s.found = hwnd;
+    return s.found == nullptr;
+}
+
 // A dialog box of the child process, or null.
 HWND FindProcessDialog(unsigned long pid) {
-    struct Search { unsigned long pid; HWND found; } search{pid, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            char cls[32] = {};
-            GetClassNameA(hwnd, cls, sizeof cls);
-            if (owner == s.pid && std::string(cls) == "#32770") s.found = hwnd;
-            return s.found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ProcessDialogSearch search{pid, nullptr};
+    EnumWindows(MatchProcessDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
