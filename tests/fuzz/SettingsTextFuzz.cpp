@@ -67,7 +67,7 @@ std::unique_ptr<char[]> ExactCopy(const char* text) {
 void LookUpTheTable(const char* text, size_t length, int slotShown) {
     for (const SettingKey& key : kSettingKeys) {
         for (int slot = 0; slot < KeyInstances(key); ++slot) {
-            if (key.scope == KeyScope::kSlot && slot != slotShown) continue;
+            if (IsSlotKey(key) && slot != slotShown) continue;
             char section[16];
             KeySection(key, slot, section, sizeof section);
             const std::unique_ptr<char[]> exactSection = ExactCopy(section);
@@ -75,6 +75,13 @@ void LookUpTheTable(const char* text, size_t length, int slotShown) {
             const size_t valueSize = kNumberTextSize + 1;
             std::unique_ptr<char[]> value(new char[valueSize]);
             if (!FindProfileValue(text, length, exactSection.get(), exactName.get(), value.get(), valueSize)) continue;
+            if (key.type == KeyType::kText) {
+                // A text the key refuses loads as its default; one it takes, as it stands.
+                const char* forced = ForcedText(key, value.get());
+                FuzzCheck(forced == value.get() || std::strcmp(forced, key.fallbackText) == 0,
+                          "a text loads as itself or as its key's default");
+                continue;
+            }
 
             long number = static_cast<long>(KeyDefault(key, slot));
             ScanNumberList(value.get(), &number, 1);
