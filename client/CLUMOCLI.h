@@ -23,6 +23,9 @@ public:
     void StartFrame();
     int SetIllumination(int display, int gpu, int attribute, int level);  // 1 confirmed, else 0
     void Close();
+    // Forgets the socket without closing it: the process is ending, and WinSock, loaded after
+    // this DLL, may already have been shut down (its destructor then closes nothing).
+    void Abandon() { sock = 0; }
 
     // The pause after an exchange, 1 to 5 ms, drawn from rand().
     unsigned NextPauseMs() const;

@@ -13,6 +13,7 @@ public:
     bool Open(NvPhysicalGpuHandle) override { return true; }
     bool Set(NvPhysicalGpuHandle gpu, unsigned level) override;
     bool GiveBack(NvPhysicalGpuHandle) override { return true; }
+    bool Spaced() const override { return false; }
     void Describe(char* text, size_t size) const override;
 
 private:

@@ -103,6 +103,11 @@ int CNVGF::OpenLight(int attribute) {
     return light && light->Open(hGpu[gpuIndex]) ? 1 : 0;
 }
 
+int CNVGF::SpacedLight(int attribute) {
+    Light* light = LightFor(attribute);
+    return light && light->Spaced() ? 1 : 0;
+}
+
 int CNVGF::GiveBackLight() { return light_ && light_->GiveBack(hGpu[gpuIndex]) ? 1 : 0; }
 
 void CNVGF::DescribeLight(char* text, size_t size) const {

@@ -32,6 +32,13 @@ public:
     // when it never did); 1 when the light holds the user's lighting again, 0 without a light
     // opened or when the driver refuses.
     int GiveBackLight();
+    // Whether the light `attribute` takes its sets only so often (gpu/Light.h, Spaced), made
+    // as a set would make it; 0 for a code no kind has.
+    int SpacedLight(int attribute);
+    // Whether the light held now is spaced (false without a light).
+    bool HoldsSpacedLight() const { return light_ && light_->Spaced(); }
+    // The selected GPU, told apart from others by its driver handle.
+    uint64_t GpuKey() const { return reinterpret_cast<uintptr_t>(hGpu[gpuIndex]); }
     // What the last support query found of the light held ("board logo", "2 zones: RGB,
     // RGBW"), into `text` of `size` characters; empty without a light.
     void DescribeLight(char* text, size_t size) const;

@@ -27,6 +27,11 @@ public:
     // changed it writes nothing); false when it can't. A kind without lighting of the user's
     // own has nothing to give back.
     virtual bool GiveBack(NvPhysicalGpuHandle gpu) = 0;
+    // True when boards take this light's sets only so often and ignore the ones that come
+    // sooner (the zones): a run then sends one set per update, the level the update ends on,
+    // never two within the gap (the ZoneGap setting, plugin/ZoneSchedule.h). A light whose
+    // every set counts gets the level, then the level over the decay, at once.
+    virtual bool Spaced() const = 0;
     // What the last support query found, in a few words for a person ("board logo",
     // "3 zones: RGB, RGBW, single colour"), written into `text` of `size` characters, always
     // terminated. No driver call.

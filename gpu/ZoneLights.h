@@ -23,6 +23,8 @@ public:
     // writes nothing and is true); false without an Open, or when the driver refuses (the
     // next Open then starts from what the board reports).
     bool GiveBack(NvPhysicalGpuHandle gpu) override;
+    // Boards ignore zone sets that come too soon after the last they took.
+    bool Spaced() const override { return true; }
     // The zones the support query found, with their kinds: "3 zones: RGB, RGBW, single colour".
     void Describe(char* text, size_t size) const override;
 

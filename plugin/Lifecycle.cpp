@@ -3,9 +3,12 @@
 // thread (see RunControl.h).
 #include "plugin/Lifecycle.h"
 
+#include "client/CLUMOCLI.h"
 #include "client/DiagnosticPath.h"
 #include "dialog/SettingsDialog.h"
 #include "gpu/OpenDevice.h"
+#include "plugin/LightOutput.h"
+#include "plugin/ModulePin.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RunControl.h"
@@ -22,22 +25,27 @@ void ShowError(winampVisModule* module, const char* text) {
 }
 
 // Gives back what opening the lights and the diagnostic path took: the diagnostic path
-// (also when Render switched it off), the user's own zone lighting, the library links. At the
-// end of a run, and before a second Init of the same run opens them again: a linked object
-// would not open, and zones read again would take the run's brightness for the user's.
+// (also when Render switched it off), the zone levels still waiting and the user's own
+// lighting (the zones' sets wait out their gap: a board would ignore them), the library
+// links. At the end of a run, and before a second Init of the same run opens them again: a
+// linked object would not open, and zones read again would take the run's brightness for the
+// user's.
 void ReleaseLightsAndPath() {
     CloseDiagnosticPath();
+    GiveLightsBack();
     for (bool& opened : g_LightOpened) opened = false;
-    for (CNVGF& device : g_Devices) {
-        device.GiveBackLight();
+    for (CNVGF& device : g_Devices)
         if (device.hNvapi) device.Load(0);
-    }
 }
 
-// Init's steps after the load: the render lock, the player, the lights, the diagnostic path.
-// The run's first frame is music whatever rows the host hands over: the player starts from
-// paused, and only a stamped frame lets it resume.
+// Init's steps after the load: the render lock, the player, the lights, the diagnostic path,
+// and the frames' state. The run's first frame sets the lights, and is music whatever rows
+// the host hands over: the player starts from paused, and only a stamped frame lets it resume.
 void StartRun() {
+    g_UpdatePace.Restart();
+    g_MeterHold.Clear();
+    g_ZoneSchedule.DropWaiting();
+    g_ZoneSchedule.SetGap(g_LiveConfig.ZoneGap);
     if (!g_RenderLock.IsCreated()) g_RenderLock.Create(kRenderLockName);
     g_MusicWatch.Reset();
     if (g_LiveConfig.PlayerEnable) PlayerStart();
@@ -103,8 +111,10 @@ PLUGINCFG SettingsToEdit() {
 }
 
 // With no run active the settings become the live ones and nothing starts: the host may free
-// the DLL as soon as Config returns. A run takes them on its own thread; a Config made on that
-// very thread lets it take them at once.
+// the DLL as soon as Config returns. A run takes them on the thread that renders it, before its
+// next frame; a Config made on that very thread lets it take them at once. Any other thread
+// (Winamp's UI thread, or the thread that called Init while a decoder thread renders) only
+// leaves them: a restart there would race the frame under way.
 void PassToRun(DialogResult result, const PLUGINCFG& settings) {
     RunLock lock;
     if (!g_Run.IsActive()) {
@@ -112,15 +122,17 @@ void PassToRun(DialogResult result, const PLUGINCFG& settings) {
         return;
     }
     g_Run.Post(result, settings);
-    if (g_Run.Thread() == GetCurrentThreadId()) ApplyDialogResult();
+    if (g_Run.Renderer() == GetCurrentThreadId()) ApplyDialogResult();
 }
 
 }  // namespace
 
 int Init(winampVisModule* module) {
+    PinModule();
     RunLock lock;
     MakeWaitingResultLive();
-    g_Run.Begin(GetCurrentThreadId());
+    g_Run.Begin();
+    g_UpdatePace.Start(module->delayMs);
     if (!LoadConfig(module)) {
         // No guard while the box is up: its owner window's thread may be waiting for it.
         lock.Release();
@@ -132,10 +144,13 @@ int Init(winampVisModule* module) {
 }
 
 void Quit(winampVisModule*) {
-    RunLock lock;
-    EndRun();
-    MakeWaitingResultLive();
-    g_Run.End();
+    {
+        RunLock lock;
+        EndRun();
+        MakeWaitingResultLive();
+        g_Run.End();
+    }
+    UnpinModule();
 }
 
 void Config(winampVisModule* module) {
@@ -172,14 +187,9 @@ void TakeDialogResult() {
     g_Run.Unlock();
 }
 
-void EndRunAtUnload(bool processEnds) {
-    // No guard here: the loader lock is held, and no other thread may be inside the plug-in
-    // while the host frees it. The lights give the user's lighting back (not when the process
-    // ends: the driver library, loaded after this DLL, has been shut down before it); the
-    // diagnostic client and the library links go with their objects.
-    if (!g_Run.IsActive()) return;
-    if (!processEnds)
-        for (CNVGF& device : g_Devices) device.GiveBackLight();
-    if (PlayerStarted()) PlayerStop();
-    g_Run.End();
+void LeaveRunToProcessEnd() {
+    // Memory only: the loader lock is held, the libraries this DLL loaded (the driver's,
+    // WinSock) may have been shut down already, and the run's other threads are gone.
+    for (CNVGF& device : g_Devices) device.hNvapi = nullptr;
+    g_Client.Abandon();
 }

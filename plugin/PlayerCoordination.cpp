@@ -15,43 +15,42 @@ void PostToPlayer(unsigned message) {
     if (player) PostMessageA(player, message, 0, 0);
 }
 
-void CALLBACK PlayerTimerProc(HWND, UINT, UINT_PTR, DWORD) { PlayerTick(); }
-
-// A message-only window of the calling thread, of the system's "STATIC" class.
-HWND CreateTimerWindow() {
-    return CreateWindowExA(0, "STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+// A tick every period until the stop is set.
+DWORD WINAPI PlayerTimer(void*) {
+    while (WaitForSingleObject(g_Player.stop, PlayerTimerPeriodMs()) == WAIT_TIMEOUT) {
+        PlayerTick();
+        InterlockedIncrement(&g_Player.ticks);
+    }
+    return 0;
 }
 
 void StartTimer() {
-    g_Player.timerWindow = CreateTimerWindow();
-    // Without a window no timer runs: the player is still paused now and resumed at the end.
-    g_Player.timer = g_Player.timerWindow
-                         ? SetTimer(g_Player.timerWindow, kPlayerTimerId, kPlayerTimerPeriodMs, PlayerTimerProc)
-                         : 0;
+    g_Player.stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_Player.thread = g_Player.stop ? CreateThread(nullptr, 0, PlayerTimer, nullptr, 0, nullptr) : nullptr;
+    // Without a thread no timer runs: the player is still paused now and resumed at the end.
+    if (!g_Player.thread && g_Player.stop) {
+        CloseHandle(g_Player.stop);
+        g_Player.stop = nullptr;
+    }
 }
 
-// Stops the timer from whatever thread ends the run. The window's own thread destroys it at
-// once; any other thread kills the timer and has the window closed by its thread, whose next
-// look at its queue finds the close before any timer message (posted messages come first), so
-// the tick can't run again either way.
+// Ends the thread and waits for it: once this returns, no tick runs.
 void StopTimer() {
-    HWND window = g_Player.timerWindow;
-    if (!window) return;
-    KillTimer(window, g_Player.timer);
-    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
-        DestroyWindow(window);
-    else
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    g_Player.timerWindow = nullptr;
-    g_Player.timer = 0;
+    if (!g_Player.thread) return;
+    SetEvent(g_Player.stop);
+    WaitForSingleObject(g_Player.thread, INFINITE);
+    CloseHandle(g_Player.thread);
+    CloseHandle(g_Player.stop);
+    g_Player.thread = nullptr;
+    g_Player.stop = nullptr;
 }
 
-// More than PlayerWait seconds since the last stamp? The difference is taken on unsigned
-// 32-bit values so the counter's wrap-around does not matter; the wait is widened so a huge
-// setting cannot wrap into a short one.
+// More than the wait since the last stamp? The difference is taken on unsigned 32-bit values
+// so the counter's wrap-around does not matter; the wait is widened so a huge setting cannot
+// wrap into a short one.
 bool WaitHasPassed(uint32_t now) {
     const uint32_t elapsed = now - g_Player.lastRenderTick;
-    const uint64_t wait = static_cast<uint64_t>(g_LiveConfig.PlayerWait) * 1000u;
+    const uint64_t wait = static_cast<uint64_t>(g_Player.waitSeconds) * 1000u;
     return elapsed > wait;
 }
 
@@ -61,6 +60,7 @@ void PlayerStart() {
     PostToPlayer(kPlayerPauseMessage);
     g_Player.playerResumed = 0;
     g_Player.renderSeen = 0;
+    g_Player.waitSeconds = g_LiveConfig.PlayerWait;
     // An Init without a Quit before it must not leave the former timer ticking as well.
     StopTimer();
     StartTimer();
@@ -79,6 +79,9 @@ void PlayerStamp() {
     if (!g_RenderLock.IsCreated() || !g_RenderLock.TryEnter()) return;
     g_Player.renderSeen = 1;
     g_Player.lastRenderTick = PlayerClockNow();
+    // The timer's thread reads the wait only here, under the lock: settings handed over to the
+    // run (a cancelled dialog's reload) change it from the next frame on.
+    g_Player.waitSeconds = g_LiveConfig.PlayerWait;
     g_RenderLock.Leave();
 }
 

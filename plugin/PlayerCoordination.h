@@ -8,26 +8,24 @@
 constexpr unsigned kPlayerPauseMessage = 32772;   // WM_APP + 4
 constexpr unsigned kPlayerResumeMessage = 32771;  // WM_APP + 3
 constexpr const char* kPlayerWindowClass = "HALOSEQ_CLASS";
-constexpr unsigned kPlayerTimerPeriodMs = 1000;
-constexpr UINT_PTR kPlayerTimerId = 1;
 
-// The coordination state. The stamp and the tick touch the two flags and the tick only while
-// they hold the render lock; PlayerStart sets the flags before the timer runs.
+// The coordination state. The stamp and the tick touch the two flags, the tick and the wait
+// only while they hold the render lock; PlayerStart sets them before the timer runs.
 //
-// The one-second timer belongs to a message-only window that PlayerStart makes on the run's
-// thread, so the tick runs on that thread as it dispatches its messages, like a thread timer.
-// Unlike a thread timer it can be stopped from any thread (the host may end a run, or unload
-// the plug-in, elsewhere). The tick is this DLL's code (the timer's callback, which the
-// thread's dispatch of WM_TIMER calls), so the timer is always killed before the DLL can go
-// (PlayerStop, also at an unload without Quit). The window itself is of a system class, whose
-// procedure is the system's: with its timer killed it is harmless should it outlive the DLL
-// until its own thread closes it.
+// The one-second timer is a thread of the plug-in's own, from PlayerStart to PlayerStop: it
+// ticks whichever threads the host calls the entries on and whether or not they dispatch
+// messages (a host that renders from its decoder thread, or restarts the run there after an
+// Apply, still gets HALOSEQ resumed). It is always ended, and waited for, before the run ends;
+// the run holds a reference to this DLL (plugin/ModulePin.h), so the thread can never run in
+// a DLL that is gone.
 struct PlayerState {
     volatile int32_t renderSeen;         // 1 once a frame was stamped; cleared at start and on resume
     volatile int32_t playerResumed;      // 1 after the resume request went out for idleness
     volatile uint32_t lastRenderTick;    // millisecond count of the latest stamp
-    uintptr_t timer;                     // the timer's id, 0 while none runs
-    HWND timerWindow;                    // the window that owns the timer, null while none runs
+    volatile uint32_t waitSeconds;       // PlayerWait as the start or the latest stamp read it
+    HANDLE thread;                       // the timer's thread, null while none runs
+    HANDLE stop;                         // set to end the thread
+    volatile LONG ticks;                 // ticks the thread has made (tests wait for them)
     bool started;                        // between PlayerStart and PlayerStop
 };
 

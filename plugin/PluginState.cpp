@@ -2,5 +2,8 @@
 
 CNVGF g_Devices[kDeviceSlots];
 bool g_LightOpened[kDeviceSlots];
+UpdatePace g_UpdatePace;
+MeterHold g_MeterHold;
+ZoneSchedule g_ZoneSchedule;
 CCS g_RenderLock;
 MusicWatch g_MusicWatch;

@@ -12,14 +12,14 @@ bool RunControl::TryLock() { return TryEnterCriticalSection(&guard_) != 0; }
 
 void RunControl::Unlock() { LeaveCriticalSection(&guard_); }
 
-void RunControl::Begin(DWORD thread) {
+void RunControl::Begin() {
+    renderer_.store(0, std::memory_order_relaxed);
     active_.store(true, std::memory_order_release);
-    thread_ = thread;
 }
 
 void RunControl::End() {
     active_.store(false, std::memory_order_release);
-    thread_ = 0;
+    renderer_.store(0, std::memory_order_relaxed);
     pending_.store(DialogResult::kNone, std::memory_order_release);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Which thread runs the visualization, and the settings that Config hands over to it.
+// Whether a run is active, which thread renders it, and the settings that Config hands over.
 //
-// A run lives on the thread that called Init: that thread alone writes the live settings
-// during the run, opens and sets the lights and owns the player timer. Config comes from the
-// host's UI thread (Winamp's Preferences page loads the DLL a second time, calls Config and
-// frees the DLL again at once), so it never starts, restarts or ends a run itself. With no run
-// active it updates the live settings and starts nothing; with a run active it leaves the new
-// settings here, and the run's own thread takes them before its next frame.
+// A run is started by Init and ended by Quit; between them the host calls Render, on the
+// thread Init ran on (Winamp's visualization thread) or on another (a player's decoder
+// thread). The thread that renders alone writes the live settings during the run and sets the
+// lights. Config comes from the host's UI thread (Winamp's Preferences page loads the DLL a
+// second time, calls Config and frees the DLL again at once), so it never starts, restarts or
+// ends a run itself. With no run active it updates the live settings and starts nothing; with
+// a run active it leaves the new settings here, and the rendering thread takes them before its
+// next frame (a Config made on that very thread takes them at once).
 //
 // The guard is held only for short copies and for Init's and Quit's own steps. Render never
 // waits for it: it only tries it, and a busy guard leaves the hand-over to the next frame.
@@ -35,11 +37,13 @@ public:
     void Unlock();
 
     // The rest is called with the guard held, but for IsActive and HasPending.
-    void Begin(DWORD thread);  // a run starts on `thread`
-    void End();                // the run ended; nothing is left pending
+    void Begin();  // a run starts; no frame has been rendered yet
+    void End();    // the run ended; nothing is left pending
     // Also read without the guard: Render's look whether it is inside a run.
     bool IsActive() const { return active_.load(std::memory_order_acquire); }
-    DWORD Thread() const { return thread_; }
+    // Without the guard: each frame notes the thread that renders it (0 before the first).
+    void NoteRenderer(DWORD thread) { renderer_.store(thread, std::memory_order_relaxed); }
+    DWORD Renderer() const { return renderer_.load(std::memory_order_relaxed); }
 
     // Leaves `settings` for the run. An applied dialog already waiting stays applied (the run
     // restarts), with the newer settings.
@@ -54,7 +58,7 @@ public:
 private:
     CRITICAL_SECTION guard_;
     std::atomic<bool> active_{false};
-    DWORD thread_ = 0;
+    std::atomic<DWORD> renderer_{0};
     std::atomic<DialogResult> pending_{DialogResult::kNone};
     PLUGINCFG settings_ = {};
 };

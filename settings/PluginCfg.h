@@ -35,6 +35,7 @@ struct PLUGINCFG {
     uint32_t Decay;        // divisor of each frame's second brightness value
     int32_t PlayerEnable;  // non-zero: pause HALOSEQ while rendering
     uint32_t PlayerWait;   // seconds without a frame before HALOSEQ may resume
+    uint32_t ZoneGap;      // milliseconds between two sets of one GPU's illumination zones
     DEVICECFG Devices[kDeviceSlots];
     DEVICEMETER DeviceMeters[kDeviceSlots];  // slot i's band and zone colour
     // The meter (meter/MeterSettings.h); every default gives the meter as it always was.
@@ -46,7 +47,7 @@ struct PLUGINCFG {
 
 static_assert(sizeof(DEVICECFG) == 84, "DEVICECFG layout");
 static_assert(sizeof(DEVICEMETER) == 4 + kZoneColourTextSize, "DEVICEMETER layout");
-static_assert(sizeof(PLUGINCFG) == 20 + 8 * 84 + 8 * sizeof(DEVICEMETER) + 16, "PLUGINCFG layout");
+static_assert(sizeof(PLUGINCFG) == 24 + 8 * 84 + 8 * sizeof(DEVICEMETER) + 16, "PLUGINCFG layout");
 
 // The live settings the plug-in runs on, and the working copy the settings dialog edits.
 // Both start all zero when the DLL is loaded.

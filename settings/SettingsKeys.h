@@ -46,6 +46,7 @@ enum class SettingId : int {
     kDebug,
     kAutoDetect,
     kDecay,
+    kZoneGap,
     kPlayerEnable,
     kPlayerWait,
     kGain,

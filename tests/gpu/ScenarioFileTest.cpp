@@ -88,6 +88,21 @@ TEST_F(ScenarioFileTest, ReadsTheIlluminationZonesOfAGpu) {
     EXPECT_EQ(-104, scenario_.ForcedStatus(kNvId_GPU_ClientIllumZonesSetControl));
 }
 
+// A board's pace: the gap a GPU's zones need between two sets, and the time every call takes;
+// both 0 unless given, and a negative or unreadable value counts as 0.
+TEST_F(ScenarioFileTest, ReadsTheBoardsPace) {
+    Write("[GPU0]\r\nName=Slow Board\r\nZoneGap=30\r\n[GPU1]\r\nName=Plain\r\n[GPU2]\r\nZoneGap=-5\r\n"
+          "[DRIVER]\r\nCallMs=5\r\n");
+    ASSERT_TRUE(nvsim::LoadScenarioFile(path_.c_str(), scenario_));
+    EXPECT_EQ(30u, scenario_.Gpu(0)->zoneGapMs);
+    EXPECT_EQ(0u, scenario_.Gpu(1)->zoneGapMs);
+    EXPECT_EQ(0u, scenario_.Gpu(2)->zoneGapMs);
+    EXPECT_EQ(5u, scenario_.CallTime());
+    Write("[GPU0]\r\nName=Fast\r\n[DRIVER]\r\nCallMs=soon\r\n");
+    ASSERT_TRUE(nvsim::LoadScenarioFile(path_.c_str(), scenario_));
+    EXPECT_EQ(0u, scenario_.CallTime());
+}
+
 TEST_F(ScenarioFileTest, SkipsWhatCantBeRead) {
     Write("[GPU0]\nDriver=abc\nLogo=yes\n"
           "[GPU2]\nName=after a gap, not read\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gpu/OpenDevice.h"
+#include "support/FineClock.h"
 #include "tests/common/DriverLog.h"
 #include "tests/gpu/SimFixture.h"
 
@@ -164,6 +165,36 @@ TEST_F(ZoneLightsTest, AnotherKindGivesTheZonesBackFirstAndAnUnknownCodeCallsNot
     }
     EXPECT_TRUE(DriverCalls().empty());
     EXPECT_EQ(object.SetIllumination(kAttributeLogo, 60), 1) << "the light held stays";
+}
+
+// The board model of the simulated driver: a GPU whose zones take a set only a gap after the
+// last one they took answers a sooner set with success, keeps its zones, and the call log
+// marks the set as ignored; a set after the gap is taken. Every call takes the call time.
+TEST_F(ZoneLightsTest, ABoardWithAGapIgnoresASetThatComesSooner) {
+    ASSERT_NO_FATAL_FAILURE(OpenBoard());
+    constexpr uint32_t kGapMs = 150;
+    NvSim_SetZoneGap(gpu, kGapMs);
+    NvSim_ClearCalls();
+    const double first = FineClockMs();
+    ASSERT_EQ(object.SetIllumination(kAttributeZones, 42), 1);
+    const std::vector<NvSimZone> taken = ZonesOf(gpu);
+    ASSERT_EQ(object.SetIllumination(kAttributeZones, 7), 1) << "an ignored set still reports success";
+    EXPECT_TRUE(SameZones(ZonesOf(gpu), taken)) << "the board took a set inside its gap";
+    while (FineClockMs() - first < kGapMs + 5) Sleep(10);  // until the gap is over
+    ASSERT_EQ(object.SetIllumination(kAttributeZones, 9), 1);
+    EXPECT_EQ(ZonesOf(gpu)[3].data[0], 9) << "a set after the gap was not taken";
+
+    std::vector<std::pair<unsigned, uint32_t>> sets;  // level, ignored
+    for (const NvSimCall& call : DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl)) {
+        EXPECT_EQ(call.status, NVAPI_OK);
+        sets.push_back({call.value, call.ignored});
+    }
+    EXPECT_EQ(sets, (std::vector<std::pair<unsigned, uint32_t>>{{42, 0}, {7, 1}, {9, 0}}));
+
+    NvSim_SetCallTime(20);
+    const double start = FineClockMs();
+    EXPECT_EQ(object.IsSupported(kAttributeZones), 1);
+    EXPECT_GE(FineClockMs() - start, 19.0) << "the call took no time";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Coordination with the HALOSEQ player, seen from a real player window: the messages it gets,
-// when it gets them, and the state behind them. The thread that runs Init pumps its own
-// messages so the real one-second timer fires; the millisecond clock is a test clock, so
-// waits of several seconds and the counter's wrap-around take no time.
+// when it gets them, and the state behind them. The timer's thread ticks only in the tests
+// that give it a period (the others make every tick themselves); the millisecond clock is a
+// test clock, so waits of several seconds and the counter's wrap-around take no time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/plugin/LockHolder.h"
+#include "tools/common/ProcessFigures.h"
 #include "plugin/PlayerClock.h"
 #include "plugin/PlayerCoordination.h"
 #include "tools/common/PlayerWindow.h"
@@ -40,6 +41,7 @@ struct PlayerRun : ::testing::Test {
         Configure(cfg);
         g_Now = 100000;
         SetPlayerClock(TestClock);
+        SetPlayerTimerPeriod(kNoPlayerTicks);
         testrun::SetWaveform(module, 60, 60);
     }
 
@@ -48,8 +50,15 @@ struct PlayerRun : ::testing::Test {
         player.reset();
         haloseq::PumpFor(0);  // drop what is left in this thread's queue
         SetPlayerClock(nullptr);
+        SetPlayerTimerPeriod(0);
         SetRenderClock(nullptr);
         RemoveSettingsFile(settingsPath);
+    }
+
+    // Waits until the timer's thread has made `count` more ticks; false after 5 s.
+    static bool WaitForTicks(LONG count) {
+        const LONG until = g_Player.ticks + count;
+        return haloseq::PlayerWindow::WaitUntil([&] { return g_Player.ticks >= until; }, 5000);
     }
 
     // The settings the next Init starts from, in the file and in memory alike.
@@ -80,6 +89,18 @@ struct PlayerRun : ::testing::Test {
         Render(&module);
     }
 
+    // A frame of new rows that is stamped while the timer's thread ticks: a tick that holds
+    // the render lock at that moment costs the frame its stamp, so the frame comes again.
+    void StampedFrame(unsigned at) {
+        testrun::SetMusicFrame(module, 60, 60, ++musicFrame);
+        for (int tries = 0; tries < 100; ++tries) {
+            Frame(at);
+            if (g_Player.renderSeen && g_Player.lastRenderTick == at) return;
+        }
+        ADD_FAILURE() << "no frame was stamped";
+    }
+    unsigned musicFrame = 0;
+
     void Tick(unsigned at) {
         g_Now = at;
         PlayerTick();
@@ -93,6 +114,7 @@ struct PlayerRun : ::testing::Test {
 
 TEST_F(PlayerRun, InitCreatesTheRenderLockOnceAndQuitDestroysIt) {
     g_Player = PlayerState{};
+    const long threads = bench::ReadProcessFigures().threads;
     Render(&module);  // before any Init: no lock, so no stamp
     EXPECT_EQ(g_Player.renderSeen, 0);
 
@@ -111,18 +133,20 @@ TEST_F(PlayerRun, InitCreatesTheRenderLockOnceAndQuitDestroysIt) {
     Quit(&module);
     EXPECT_FALSE(g_RenderLock.IsCreated());
     EXPECT_STREQ(g_RenderLock.Name(), "");
-    EXPECT_EQ(haloseq::PumpFor(1200), 0) << "the first Init's timer still runs";
+    EXPECT_EQ(g_Player.thread, nullptr);
+    EXPECT_EQ(bench::ReadProcessFigures().threads, threads) << "a timer's thread outlived the run";
 }
 
 TEST_F(PlayerRun, RunWithoutFramesPausesAtInitAndResumesAtQuit) {
+    SetPlayerTimerPeriod(50);
     StartPlayer();
     Init(&module);
     EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
     ExpectState(0, 0);
-    EXPECT_NE(g_Player.timer, 0u);
+    EXPECT_NE(g_Player.thread, nullptr);
 
     g_Now += 1000000;  // long past any wait, but no frame was ever rendered
-    EXPECT_GE(haloseq::PumpFor(2300), 2);
+    EXPECT_TRUE(WaitForTicks(2));
     EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
     ExpectState(0, 0);
 
@@ -130,31 +154,30 @@ TEST_F(PlayerRun, RunWithoutFramesPausesAtInitAndResumesAtQuit) {
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
 }
 
-// The whole cycle on the real timer: resume on the first tick past the wait, exactly one
-// pause on the first tick after frames come back.
+// The whole cycle on the timer's own thread, which ticks while this thread dispatches nothing:
+// resume once past the wait, exactly one pause once frames come back.
 TEST_F(PlayerRun, RealTimerResumesAfterTheWaitAndPausesOnceWhenFramesReturn) {
+    SetPlayerTimerPeriod(50);
     StartPlayer();
     Init(&module);
-    Frame(100000);
+    StampedFrame(100000);
     ExpectState(1, 0);
     EXPECT_EQ(g_Player.lastRenderTick, 100000u);
 
     g_Now = 105000;  // exactly the wait: not enough
-    EXPECT_GE(haloseq::PumpFor(1200), 1);
+    EXPECT_TRUE(WaitForTicks(2));
     EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
 
     g_Now = 105001;
-    EXPECT_EQ(haloseq::PumpUntil(5000, [&] { return player->Count() >= 2; }), 1) << "resume not on the first tick";
+    EXPECT_TRUE(WaitForTicks(2));
     ASSERT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
     ExpectState(0, 1);
 
-    haloseq::PumpFor(1200);  // idle: the player runs, ticks do nothing
+    EXPECT_TRUE(WaitForTicks(3));  // idle: the player runs, ticks do nothing
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
 
-    Frame(105500);
-    ExpectState(1, 1);
-    EXPECT_EQ(haloseq::PumpUntil(5000, [&] { return player->Count() >= 3; }), 1) << "pause not on the first tick";
-    haloseq::PumpFor(1200);
+    StampedFrame(105500);
+    EXPECT_TRUE(WaitForTicks(3));
     ASSERT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
     ExpectState(1, 0);
 
@@ -288,14 +311,12 @@ TEST_F(PlayerRun, PlayerDisabledLeavesThePlayerAlone) {
     g_Player.renderSeen = 0;
     g_Player.playerResumed = 0;
     g_Player.lastRenderTick = 0x12345678u;
-    g_Player.timer = 0;
 
     Init(&module);
-    EXPECT_EQ(g_Player.timer, 0u);
+    EXPECT_EQ(g_Player.thread, nullptr) << "a timer runs";
     Frame(1000);
     EXPECT_EQ(g_Player.lastRenderTick, 0x12345678u);
     EXPECT_EQ(g_Player.renderSeen, 0);
-    EXPECT_EQ(haloseq::PumpFor(1500), 0) << "a timer runs";
     Quit(&module);
     EXPECT_TRUE(Received().empty());
 }

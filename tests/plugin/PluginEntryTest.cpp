@@ -7,6 +7,7 @@
 #include "tests/common/DriverLog.h"
 #include "tests/common/SettingsFile.h"
 #include "tests/plugin/PluginRun.h"
+#include "support/FineClock.h"
 #include "tests/plugin/SimMachine.h"
 #include "sdk/WinampVis.h"
 
@@ -92,9 +93,12 @@ TEST_F(PluginDllRun, InitRenderQuitDriveTheLightsTheFileNames) {
     EXPECT_EQ(module->Init(module), 0);
     EXPECT_EQ(CountDriverCalls(kNvId_Initialize), 8);
     EXPECT_EQ(Frame(90, 25), std::vector<testrun::SetCall>({{0, 0, 70}, {0, 0, 17}, {3, 1, 25}, {3, 1, 6}}));
-    // Every module record reaches the same run.
+    const double framedAt = FineClockMs();
+    // Every module record reaches the same run, whose lights keep the pace of the module that
+    // started it: the next frame sets them once its delay has passed, as Winamp's next would.
     winampVisModule* low = header->getModule(2);
     testrun::SetWaveform(*low, 0, 127);
+    while (FineClockMs() - framedAt < module->delayMs) Sleep(5);
     NvSim_ClearCalls();
     low->Render(low);
     EXPECT_EQ(testrun::SetCalls(), std::vector<testrun::SetCall>({{0, 0, 0}, {0, 0, 0}, {3, 1, 100}, {3, 1, 25}}));

@@ -4,11 +4,15 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "tests/common/TempFolder.h"
 #include "tests/plugin/LockHolder.h"
+#include "plugin/PlayerClock.h"
 #include "plugin/PlayerCoordination.h"
+#include "plugin/RenderClock.h"
 #include "tests/common/DriverLog.h"
 #include "tests/common/SettingsFile.h"
 #include "tests/gpu/SimFixture.h"
@@ -17,6 +21,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/Render.h"
 #include "plugin/RenderClock.h"
+#include "tests/plugin/RunFixture.h"
 #include "tests/plugin/SimMachine.h"
 
 namespace {
@@ -24,24 +29,10 @@ namespace {
 using testrun::SetCall;
 using Sets = std::vector<SetCall>;
 
-struct PluginRun : ::testing::Test {
-    winampVisModule module = {};
-    std::string settingsPath = SettingsPath();
-
-    void SetUp() override { testrun::EightGpuMachine(); }
-
-    void TearDown() override {
-        if (g_RenderLock.IsCreated()) Quit(&module);
-        RemoveSettingsFile(settingsPath);
-        NvSim_Reset();
-    }
-
-    // Starts a run on these settings (in the file and in memory alike) with an empty call log.
-    void Start(const PLUGINCFG& cfg) {
-        WriteSettingsFile(cfg, settingsPath);
-        g_LiveConfig = cfg;
-        Init(&module);
-        NvSim_ClearCalls();
+struct PluginRun : RunFixture {
+    void SetUp() override {
+        RunFixture::SetUp();
+        testrun::EightGpuMachine();
     }
 
     static PLUGINCFG Quiet() {
@@ -228,8 +219,9 @@ TEST_F(PluginRun, InitOpensEverySlotAndQuitReleasesEveryLink) {
 }
 
 // A board with illumination zones only (an RGB zone that cycles, an RGBW one and a single
-// colour one): a zone slot sets every zone twice a frame, level then level / Decay, each
-// keeping its colour, and Quit gives the zones back as they were, byte for byte.
+// colour one): a zone slot sets every zone once a frame, to the level / Decay (what a board
+// that took both of a logo light's sets would show), each keeping its colour, and Quit gives
+// the zones back as they were, byte for byte.
 TEST_F(PluginRun, AZoneSlotDrivesEveryZoneAndQuitGivesThemBack) {
     NvSim_Reset();
     const int gpu = AddZoneBoard("Zone Board", {
@@ -255,7 +247,7 @@ TEST_F(PluginRun, AZoneSlotDrivesEveryZoneAndQuitGivesThemBack) {
         EXPECT_EQ(call.index, 0u) << "bDefault set";
         set.push_back(call.value);
     }
-    EXPECT_EQ(set, std::vector<unsigned>({70, 17}));
+    EXPECT_EQ(set, std::vector<unsigned>({17})) << "one set, the level the update ends on";
     const std::vector<NvSimZone> now = ZonesOf(gpu);
     ASSERT_EQ(now.size(), 3u);
     const size_t brightnessAt[3] = {3, 4, 0};
@@ -362,7 +354,7 @@ TEST_F(PluginRun, QuitEndsTheRunWhenTheZonesCannotBeGivenBack) {
     Quit(&module);
     EXPECT_FALSE(g_RenderLock.IsCreated());
     EXPECT_EQ(g_Devices[0].hNvapi, nullptr);
-    EXPECT_EQ(CountDriverCalls(kNvId_GPU_ClientIllumZonesSetControl), 3) << "one frame's two sets, then the refused one";
+    EXPECT_EQ(CountDriverCalls(kNvId_GPU_ClientIllumZonesSetControl), 2) << "one frame's set, then the refused one";
 }
 
 // With the render lock held elsewhere, Render neither waits nor drops the lights: it only
@@ -415,6 +407,155 @@ TEST_F(PluginRun, ConfigWhoseDialogCannotBeCreatedChangesNothing) {
 
     Config(&module);  // the busy flag was cleared: a second Config runs and returns as well
     EXPECT_EQ(TempFolder::ReadBytes(settingsPath), fileBefore);
+}
+
+// Frames at the host's pace, levels at the module's. A host that renders every 10 ms into
+// "Normal response" (50 ms): the lights are set on the frames that are due (the first, then
+// one every 50 ms on average, never closer than 50 ms less the tolerance), each time to the
+// loudest value held since the last update, so the one-frame spike at 30 ms reaches the light;
+// the other frames make no call at all.
+TEST_F(PluginRun, AHostFasterThanTheModuleGetsTheModulesPaceAndEveryPeak) {
+    SetRenderClock(TestRenderClock);
+    module.delayMs = 50;
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    Start(cfg);
+    const int peaks[] = {20, 5, 5, 90, 5, 10, 5, 5, 5, 5, 30, 5, 5, 5, -4, -4, -4, -4, -4, -4};
+    std::vector<Sets> frames;
+    for (int i = 0; i < static_cast<int>(sizeof peaks / sizeof peaks[0]); ++i) {
+        g_RenderNow = 1000 + 10.0 * i;
+        frames.push_back(Frame(peaks[i], 0));
+    }
+    std::vector<Sets> expected(frames.size());
+    expected[0] = Sets({{0, 0, 20}, {0, 0, 5}});    // the run's first frame
+    expected[4] = Sets({{0, 0, 70}, {0, 0, 17}});   // 40 ms: the spike of 30 ms
+    expected[9] = Sets({{0, 0, 10}, {0, 0, 2}});    // 90 ms: the loudest of 50 to 90 ms
+    expected[14] = Sets({{0, 0, 30}, {0, 0, 7}});   // 140 ms: 100 to 140 ms, negative peaks not counting
+    // 190 ms, an update: every frame since 150 ms gave a negative peak, so the light keeps its level.
+    EXPECT_EQ(frames, expected);
+}
+
+// Hosts as slow as the module or slower set the lights on every frame as before: Winamp's own
+// pace (Render, then a sleep of delayMs, which a coarse system timer may end a tick early or
+// late), and a host that renders less often than the module asks.
+TEST_F(PluginRun, WinampsPaceAndSlowerHostsSetTheLightsOnEveryFrame) {
+    struct Row {
+        const char* host;
+        int delayMs;
+        std::vector<double> gaps;  // between two frames, ms
+    };
+    const Row rows[] = {
+        {"High response on a 15.6 ms timer", 25, {15.7, 31.25, 31.25, 31.3, 31.25, 46.9, 31.25}},
+        {"Normal response on a 15.6 ms timer", 50, {46.9, 62.5, 62.5, 47.0, 62.5, 62.6, 46.9}},
+        {"Low response on a 15.6 ms timer", 200, {187.6, 203.1, 203.2, 203.1, 187.5, 203.1}},
+        {"Normal response on a fine timer", 50, {50.1, 50.2, 50.1, 50.1, 50.3, 50.1, 50.2}},
+        {"a host slower than the module", 25, {200, 180, 220, 400, 35}},
+        {"a module without a pace", 0, {1, 1, 0, 2}},
+    };
+    SetRenderClock(TestRenderClock);
+    PLUGINCFG cfg = Quiet();
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host);
+        module.delayMs = row.delayMs;
+        g_RenderNow = 5000;
+        Start(cfg);
+        int peak = 0;
+        EXPECT_EQ(Frame(peak, 0).size(), 2u);
+        for (double gap : row.gaps) {
+            g_RenderNow += gap;
+            peak = (peak + 7) % 30;
+            const unsigned level = static_cast<unsigned>(peak);
+            EXPECT_EQ(Frame(peak, 0), Sets({{0, 0, level}, {0, 0, level / 4}})) << "at " << g_RenderNow - 5000 << " ms";
+        }
+        Quit(&module);
+    }
+}
+
+// The zones of a GPU get a set at most once per ZoneGap: an update whose set would come too
+// soon waits, a frame after the gap sends it (an update or not), and Quit waits out the gap
+// for the level still waiting and for the user's lighting, which both reach the board.
+TEST_F(PluginRun, ZoneSetsWaitOutTheGapAndTheRunsEndDropsNone) {
+    NvSim_Reset();
+    const ZoneSpec single = {NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR, NV_GPU_CLIENT_ILLUM_CTRL_MODE_MANUAL, {60}};
+    AddDisplayOf({AddZoneBoard("Zone Board", {single})});
+    SetRenderClock(TestRenderClock);
+    module.delayMs = 50;
+    PLUGINCFG cfg = Quiet();
+    cfg.ZoneGap = 45;
+    cfg.Devices[0] = {1, 0, 0, kAttributeZones, kChannelLeft, ""};
+    g_RenderNow = 1000;
+    Start(cfg);
+    auto zoneSets = [] {
+        std::vector<unsigned> levels;
+        for (const NvSimCall& call : DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl)) levels.push_back(call.value);
+        return levels;
+    };
+    struct Step {
+        double at;
+        int peak;
+        std::vector<unsigned> zones;  // the frame's zone sets
+    };
+    const Step steps[] = {
+        {1000, 90, {17}},  // the first update: set at once
+        {1010, 127, {}},   // sooner than the module's pace: held
+        {1040, 40, {}},    // an update (100 / 4 = 25), but 40 ms after the last set: it waits
+        {1050, 0, {25}},   // no update, but the gap is over: the waiting level goes
+        {1060, 120, {}},
+        {1090, 0, {}},     // an update (25 again), 40 ms after the last set: waits
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        g_RenderNow = step.at;
+        testrun::SetWaveform(module, step.peak, 0);
+        NvSim_ClearCalls();
+        Render(&module);
+        EXPECT_EQ(zoneSets(), step.zones);
+    }
+    NvSim_ClearCalls();
+    Quit(&module);  // the clock stands still: Quit waits out the gap on the fine clock
+    EXPECT_EQ(zoneSets(), std::vector<unsigned>({25, 60})) << "the last level, then the user's lighting";
+}
+
+// A track that stops while frames come faster than the module's pace: the lights go dark at
+// the frame where the repeat reaches half a second, due or not; a zone light's dark set waits
+// out its gap and goes with the stopped frames; music that comes back sets the lights at once.
+TEST_F(PluginRun, AStoppedTrackDarkensAtOnceWhateverThePace) {
+    NvSim_Reset();
+    const ZoneSpec single = {NV_GPU_CLIENT_ILLUM_ZONE_TYPE_SINGLE_COLOR, NV_GPU_CLIENT_ILLUM_CTRL_MODE_MANUAL, {60}};
+    AddDisplayOf({AddZoneBoard("Zone Board", {single}, true)});
+    SetRenderClock(TestRenderClock);
+    module.delayMs = 50;
+    PLUGINCFG cfg = Quiet();
+    cfg.ZoneGap = 45;
+    cfg.Devices[0] = {1, 0, 0, kAttributeLogo, kChannelLeft, ""};
+    cfg.Devices[1] = {1, 0, 0, kAttributeZones, kChannelLeft, ""};
+    g_RenderNow = 1000;
+    Start(cfg);
+    struct Calls {
+        Sets logo;
+        std::vector<unsigned> zones;
+        bool operator==(const Calls& other) const { return logo == other.logo && zones == other.zones; }
+    };
+    std::map<int, Calls> calls;  // by the frame's time, the frames that called the driver
+    auto frame = [&](int at, int peak) {
+        g_RenderNow = at;
+        Calls made;
+        made.logo = Frame(peak, 0);
+        for (const NvSimCall& call : DriverCallsOf(kNvId_GPU_ClientIllumZonesSetControl))
+            made.zones.push_back(call.value);
+        if (!made.logo.empty() || !made.zones.empty()) calls[at] = made;
+    };
+    for (int at = 1000; at < 2000; at += 10) frame(at, 90);  // the same rows from 1010 ms on
+    frame(2000, 60);
+    EXPECT_EQ(calls[1490], (Calls{{{0, 0, 70}, {0, 0, 17}}, {}})) << "the last update of the music";
+    EXPECT_EQ(calls[1510], (Calls{{{0, 0, 0}, {0, 0, 0}}, {}})) << "half a second of the same rows";
+    // The zones' sets go a frame after each update (45 ms after the last), the last at 1500 ms.
+    EXPECT_EQ(calls[1500], (Calls{{}, {17}}));
+    EXPECT_EQ(calls[1550], (Calls{{}, {0}})) << "the zones' dark set, after their gap";
+    EXPECT_EQ(calls.rbegin()->first, 2000) << "a call while the track stood still";
+    EXPECT_EQ(std::prev(calls.end(), 2)->first, 1550) << "a call while the track stood still";
+    EXPECT_EQ(calls[2000], (Calls{{{0, 0, 40}, {0, 0, 10}}, {10}})) << "the music back, at once";
 }
 
 }  // namespace

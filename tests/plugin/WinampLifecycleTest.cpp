@@ -316,30 +316,34 @@ TEST_F(WinampLifecycle, ApplyWhilePausedRestartsWithTheMusicOrNotAtAll) {
     ExpectUnloadedAndQuiet();
 }
 
-// A host that frees the DLL without Quit while the player timer runs, and whose thread goes
-// on dispatching: from the run's own thread, and from another thread while the run's thread
-// still holds the timer's window.
-TEST_F(WinampLifecycle, UnloadWithoutQuitEndsTheRun) {
+// A host that frees the DLL without Quit, from the run's own thread and from another thread:
+// the run holds a reference of its own, so the DLL stays loaded with its run (nothing of the
+// run is ended under the loader lock, and none of its code can outlive the DLL). The lights
+// keep their level, the timer's thread goes on and resumes HALOSEQ PlayerWait seconds after
+// the last frame; when the host starts a module again, that Init ends the old run, and its
+// Quit lets the DLL go.
+TEST_F(WinampLifecycle, UnloadWithoutQuitLeavesTheRunUntilTheNextStart) {
     struct Row {
         const char* name;
         bool fromOtherThread;
+        bool awaitResume;  // wait for the resume that the timer makes PlayerWait seconds on
     };
-    for (const Row& row : {Row{"the run's thread", false}, Row{"another thread", true}}) {
+    for (const Row& row : {Row{"the run's thread", false, true}, Row{"another thread", true, false}}) {
         SCOPED_TRACE(row.name);
         player->Clear();
-        struct Run {
+        struct Orphan {
             std::string dll;
             bool fromOtherThread;
             HMODULE module = nullptr;
+            DWORD renderedAt = 0;
             HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
             HANDLE freed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-            LONG timerMessages = 0;
         } run{dllPath, row.fromOtherThread};
 
         HANDLE thread = CreateThread(
             nullptr, 0,
             [](void* param) -> DWORD {
-                Run& run = *static_cast<Run*>(param);
+                Orphan& run = *static_cast<Orphan*>(param);
                 run.module = LoadLibraryA(run.dll.c_str());
                 auto get = reinterpret_cast<winampVisGetHeaderType>(
                     reinterpret_cast<void*>(GetProcAddress(run.module, "winampVisGetHeader")));
@@ -347,15 +351,15 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitEndsTheRun) {
                 if (!module) return 1;
                 module->hDllInstance = run.module;
                 module->Init(module);
-                testrun::SetWaveform(*module, 60, 60);
+                testrun::SetWaveform(*module, 60, 60);  // level 40, then 40 / 4
                 module->Render(module);
+                run.renderedAt = GetTickCount();
                 if (!run.fromOtherThread) {
                     FreeLibrary(run.module);
                     SetEvent(run.freed);
                 }
                 SetEvent(run.started);
                 WaitForSingleObject(run.freed, 10000);
-                run.timerMessages = haloseq::PumpFor(kAfterUnloadMs);
                 return 0;
             },
             &run, 0, nullptr);
@@ -370,8 +374,30 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitEndsTheRun) {
         CloseHandle(run.started);
         CloseHandle(run.freed);
 
-        EXPECT_EQ(run.timerMessages, 0) << "the player timer still ticks";
-        EXPECT_EQ(PlayerMessages(), std::vector<UINT>({kPause, kResume}));
+        EXPECT_NE(GetModuleHandleA(dllPath.c_str()), nullptr) << "the DLL went with its run still on";
+        EXPECT_EQ(NvSim_Brightness(0, kAttributeLogo), 10) << "the light lost its level";
+        if (row.awaitResume) {
+            ASSERT_TRUE(haloseq::PlayerWindow::WaitUntil([&] { return player->Count() >= 2; }, 10000));
+            const auto messages = player->Messages();
+            EXPECT_EQ(messages[1].message, kResume);
+            EXPECT_GT(messages[1].arrivedAt - run.renderedAt, 5000u) << "resumed before PlayerWait";
+        }
+        std::vector<UINT> heard = {kPause};
+        if (row.awaitResume) heard.push_back(kResume);
+        EXPECT_EQ(PlayerMessages(), heard);
+
+        // The host starts a module again: the same DLL, whose Init ends the old run first.
+        SteadyMusic music;
+        {
+            VisThread vis(Run(false), music);
+            ASSERT_TRUE(vis.Start());
+            ASSERT_TRUE(music.WaitForFrames(2));
+            vis.RequestStop();
+            ASSERT_TRUE(vis.Wait(10000));
+        }
+        EXPECT_EQ(NvSim_Brightness(0, kAttributeLogo), 17);
+        std::vector<UINT> messages = PlayerMessages();
+        EXPECT_EQ(std::vector<UINT>(messages.end() - 2, messages.end()), std::vector<UINT>({kPause, kResume}));
         ExpectUnloaded();
         ExpectNoFault();
     }

@@ -80,6 +80,7 @@ void FillWithMarkers(PLUGINCFG& cfg) {
 void ExpectDefaults(const PLUGINCFG& cfg) {
     EXPECT_EQ(cfg.Debug, 0);
     EXPECT_EQ(cfg.Decay, 4u);
+    EXPECT_EQ(cfg.ZoneGap, 30u);
     EXPECT_EQ(cfg.PlayerEnable, 1);
     EXPECT_EQ(cfg.PlayerWait, 10u);
     for (int i = 0; i < kDeviceSlots; ++i) {

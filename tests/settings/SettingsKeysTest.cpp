@@ -38,6 +38,8 @@ TEST(SettingsKeys, RangesAreForcedAsTheKeyIsSigned) {
         {Key(SettingId::kDecay), 0, 1},          {Key(SettingId::kDecay), 9, 8},
         {Key(SettingId::kDecay), 0xFFFFFFFFu, 8}, {Key(SettingId::kDecay), 5, 5},
         {Key(SettingId::kPlayerWait), 4, 5},     {Key(SettingId::kPlayerWait), 0xFFFFFFFBu, 60},
+        {Key(SettingId::kZoneGap), 0, 0},         {Key(SettingId::kZoneGap), 1001, 1000},
+        {Key(SettingId::kZoneGap), 0xFFFFFFFFu, 1000},
         {Key(SettingId::kSlotDisplay), 0xFFFFFFFFu, 0xFFFFFFFFu},  // no range
         {kSignedRanged, static_cast<uint32_t>(-13), static_cast<uint32_t>(-12)},
         {kSignedRanged, static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)},

@@ -16,9 +16,11 @@ TEST(HostOptions, ReadsEveryOption) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--fast", "--frames", "200", "--module", "2", "--plugin", "p\\x.dll", "--config-at", "2.5",
-                       "--keep-rendering", "7.25", "song.wav"},
+                       "--host", "decoder", "--idle", "7", "--keep-rendering", "7.25", "song.wav"},
                       o, error))
         << error;
+    EXPECT_EQ(o.pattern, HostPattern::kDecoder);
+    EXPECT_EQ(o.idleMs, 7000);
     EXPECT_TRUE(o.fast);
     EXPECT_EQ(o.maxFrames, 200);
     EXPECT_EQ(o.configAtMs, 2500);
@@ -33,7 +35,11 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.module, 0);
     EXPECT_EQ(o.plugin, "");
     EXPECT_EQ(o.configAtMs, -1);
+    EXPECT_EQ(o.pattern, HostPattern::kWinamp);
+    EXPECT_EQ(o.idleMs, 0);
     EXPECT_EQ(o.keepRenderingMs, 0);
+    ASSERT_TRUE(Parse({"--host", "wrapper", "song.wav"}, o, error));
+    EXPECT_EQ(o.pattern, HostPattern::kWrapper);
 }
 
 TEST(HostOptions, PositionalDllIsThePlugin) {
@@ -64,6 +70,9 @@ TEST(HostOptions, MistakesAreRefused) {
         {"--config-at", "song.wav"},        // time missing
         {"--config-at", "-1", "song.wav"},
         {"--config-at", "3s", "song.wav"},
+        {"--host", "song.wav"},             // no such player
+        {"--host", "Winamp", "song.wav"},
+        {"--idle", "song.wav"},
         {"--keep-rendering", "song.wav"},   // time missing
         {"--keep-rendering", "-2", "song.wav"},
     };

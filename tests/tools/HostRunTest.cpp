@@ -30,6 +30,8 @@ const char* const kDriverName = sizeof(void*) == 8 ? "nvapi64.dll" : "nvapi.dll"
 const char kHostName[] = "glowmeter-host.exe";
 // A library that only records that it was loaded (tests/common/PlantedLibrary.cpp).
 const char kPlantedName[] = "planted_library.dll";
+constexpr UINT kPause = haloseq::kPauseMessage;
+constexpr UINT kResume = haloseq::kResumeMessage;
 
 // Slot 0: Left on the logo light, slot 1: Right on the SLI light, of the simulated driver's
 // one GPU. No player coordination, decay 4.
@@ -80,6 +82,16 @@ std::vector<unsigned> Repeat(std::vector<unsigned> pattern, int times) {
     return all;
 }
 
+// Half a second played in real time, a frame every 50 ms as Winamp paces them, each setting the
+// light to `pattern`: ten frames, or fewer (four at least) when the machine is so busy that
+// sleeps run long.
+::testing::AssertionResult HalfASecondOf(const std::vector<unsigned>& levels, const std::vector<unsigned>& pattern) {
+    const int times = static_cast<int>(levels.size() / pattern.size());
+    if (levels == Repeat(pattern, times) && times >= 4 && times <= 10) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(levels) << " is not 4 to 10 times "
+                                         << ::testing::PrintToString(pattern);
+}
+
 class HostRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,6 +112,7 @@ protected:
     }
 
     std::string File(const std::string& name) const { return folder_.File(name); }
+    std::string ReadText(const std::string& name) const { return TempFolder::ReadBytes(File(name)); }
     bool Write(const std::string& name, const std::string& text) const {
         return TempFolder::WriteBytes(File(name), text);
     }
@@ -153,6 +166,8 @@ protected:
 TEST_F(HostRun, EveryFormatDrivesTheExpectedLevels) {
     // Left peak 99 (plus bits below the top byte, which must not round it up to 100), right
     // peak 25: Left gives 70 then 70/4 = 17, Right 25 then 6. Half a second is 10 frames.
+    // Played in Winamp's pace (played fast, the plug-in would keep to its own, and set the
+    // lights once).
     struct Row { unsigned channels, rate, bits; };
     const Row rows[] = {{1, 8000, 8}, {2, 11025, 8}, {1, 44100, 16}, {2, 22050, 16}, {1, 48000, 24}, {2, 7350, 24}};
     for (const Row& r : rows) {
@@ -160,15 +175,17 @@ TEST_F(HostRun, EveryFormatDrivesTheExpectedLevels) {
         DeleteFileA(File("lights.csv").c_str());
         const std::string track =
             Track("square.wav", wavbytes::Track(r.channels, r.rate, r.bits, r.rate / 2, Square(99, 25), 0xCCCC));
-        const ChildResult run = Host("--fast " + track);
+        const ChildResult run = Host(track);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0u) << run.err;
         const Lights lights = ReadLights();
         EXPECT_TRUE(lights.header);
         EXPECT_EQ(lights.otherRows, 0);
-        EXPECT_EQ(lights.logo, Repeat({70, 17}, 10));
+        EXPECT_TRUE(HalfASecondOf(lights.logo, {70, 17}));
         // Mono feeds the right channel too.
-        EXPECT_EQ(lights.sli, r.channels == 1 ? Repeat({70, 17}, 10) : Repeat({25, 6}, 10));
+        const std::vector<unsigned> right = r.channels == 1 ? std::vector<unsigned>{70, 17}
+                                                            : std::vector<unsigned>{25, 6};
+        EXPECT_TRUE(HalfASecondOf(lights.sli, right));
     }
 }
 
@@ -180,16 +197,16 @@ TEST_F(HostRun, LibrariesBesideTheHostAreNeverLoaded) {
         ASSERT_TRUE(CopyFileA(File(kPlantedName).c_str(), File(name).c_str(), FALSE)) << name;
     }
     const std::string track = Track("square.wav", wavbytes::Track(2, 8000, 16, 4000, Square(99, 25)));
-    const ChildResult run = Host("--fast " + track);
+    const ChildResult run = Host(track);
     EXPECT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_EQ(ReadLights().logo, Repeat({70, 17}, 10));
+    EXPECT_TRUE(HalfASecondOf(ReadLights().logo, {70, 17}));
 
     UdpService service;
     ASSERT_TRUE(service.Start());
     std::string debugOn = kTwoLights;
     debugOn.replace(debugOn.find("Decay=4"), 7, "Decay=4\r\nDebug=1");
     ASSERT_TRUE(Write("vis_glowmeter.ini", debugOn));
-    const ChildResult debug = Host("--fast --frames 2 " + track);
+    const ChildResult debug = Host("--frames 2 " + track);
     EXPECT_EQ(debug.exitCode, 0u) << debug.err;
     EXPECT_EQ(service.Received().size(), 8u) << "two frames, two lights, two requests each";
 
@@ -199,17 +216,23 @@ TEST_F(HostRun, LibrariesBesideTheHostAreNeverLoaded) {
 }
 
 TEST_F(HostRun, RowsAreTakenAtThePlayingPosition) {
-    // One second at 8000 Hz, silent for the first half. Frame k reads frames 400k to
-    // 400k + 575: frames 0 to 8 see only silence, frame 9 on reaches the sound.
+    // One second at 8000 Hz, silent for the first half. A frame at position p reads the 72 ms
+    // from p on: the frames up to 428 ms see only silence (nine, at 0 to 400 ms, when every
+    // frame comes 50 ms after the one before), the frames after reach the sound.
     const std::string track = Track("half.wav", wavbytes::Track(1, 8000, 16, 8000, [](size_t f, unsigned) {
         return f < 4000 ? 0 : (f % 40 < 20 ? 99 : -99);
     }));
-    const ChildResult run = Host("--fast " + track);
+    const ChildResult run = Host(track);
     EXPECT_EQ(run.exitCode, 0u) << run.err;
-    std::vector<unsigned> expected = Repeat({0, 0}, 9);
-    const std::vector<unsigned> loud = Repeat({70, 17}, 11);
-    expected.insert(expected.end(), loud.begin(), loud.end());
-    EXPECT_EQ(ReadLights().logo, expected);
+    const std::vector<unsigned> logo = ReadLights().logo;
+    size_t silent = 0;
+    while (silent < logo.size() && logo[silent] == 0) ++silent;
+    EXPECT_TRUE(silent >= 8 && silent <= 18 && silent % 2 == 0) << ::testing::PrintToString(logo);
+    const std::vector<unsigned> loud(logo.begin() + static_cast<std::ptrdiff_t>(silent), logo.end());
+    const int frames = static_cast<int>(loud.size() / 2);
+    EXPECT_EQ(loud, Repeat({70, 17}, frames));
+    EXPECT_GE(frames, 4);   // the half second of sound and the frame that reaches into it
+    EXPECT_LE(frames, 12);
 }
 
 TEST_F(HostRun, RealTimeRunTakesTheTrackLengthAndStopsAtFrameLimit) {
@@ -312,7 +335,8 @@ TEST_F(HostRun, LightViewPrintsPlainLinesWhenNotATerminal) {
 
 // What scripts/demo --zones does, cut short: a machine of boards with illumination zones
 // only, and a zone light ("Light Zones", Attribute 2) on each channel. Every frame sets each
-// GPU's zones to the level, then the level / 4; the end of the run gives them back.
+// GPU's zones once, to the level / 4 (the level a board that took a logo light's two sets
+// would show); the end of the run gives them back.
 TEST_F(HostRun, ZoneLightsFollowTheMusicOnABoardWithZonesOnly) {
     ASSERT_TRUE(Write("vis_glowmeter.ini",
                       "[GLOBAL]\r\nDecay=4\r\n[HALOSEQ]\r\nEnable=0\r\n"
@@ -320,7 +344,7 @@ TEST_F(HostRun, ZoneLightsFollowTheMusicOnABoardWithZonesOnly) {
                       "[DEVICE1]\r\nEnable=1\r\nDisplay=0\r\nGPU=1\r\nAttribute=2\r\nChannel=2\r\n"));
     SetEnvironmentVariableA("GLOWMETER_NVSIM", GLOWMETER_SOURCE_DIR "/tools/nvapi_sim/scenarios/zones-board.ini");
     const std::string track = Track("square.wav", wavbytes::Track(2, 8000, 16, 4000, Square(99, 25)));  // 10 frames
-    const ChildResult run = Host("--fast " + track);
+    const ChildResult run = Host(track);
     SetEnvironmentVariableA("GLOWMETER_NVSIM", nullptr);
     EXPECT_EQ(run.exitCode, 0u) << run.err;
 
@@ -330,11 +354,13 @@ TEST_F(HostRun, ZoneLightsFollowTheMusicOnABoardWithZonesOnly) {
         if (row.display == 0 && row.gpu < 2) zones[row.gpu].push_back(row.level);
     }
     // The frames, then the user's own lighting as the board had it (its first zone at 100 %).
-    std::vector<unsigned> left = Repeat({70, 17}, 10), right = Repeat({25, 6}, 10);
-    left.push_back(100);
-    right.push_back(100);
-    EXPECT_EQ(zones[0], left);
-    EXPECT_EQ(zones[1], right);
+    for (std::vector<unsigned>& levels : zones) {
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(levels.back(), 100u);
+        levels.pop_back();
+    }
+    EXPECT_TRUE(HalfASecondOf(zones[0], {17}));
+    EXPECT_TRUE(HalfASecondOf(zones[1], {6}));
 }
 
 // What scripts/demo does, cut short: the sample settings beside the plug-in and the demo
@@ -343,12 +369,12 @@ TEST_F(HostRun, DemoTrackPlaysInAShortRun) {
     const std::string demo = ProgramFolder() + "glowmeter-demo.wav";
     ASSERT_NE(GetFileAttributesA(demo.c_str()), INVALID_FILE_ATTRIBUTES) << "the build synthesizes " << demo;
     ASSERT_TRUE(CopyFileA(GLOWMETER_SOURCE_DIR "/dist/vis_glowmeter.ini", File("vis_glowmeter.ini").c_str(), FALSE));
-    const ChildResult run = Host("--fast --frames 200 \"" + demo + "\"");
+    const ChildResult run = Host("--module 1 --frames 80 \"" + demo + "\"");
     EXPECT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_NE(run.err.find("200 frames"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("80 frames"), std::string::npos) << run.err;
     const Lights lights = ReadLights();
-    ASSERT_EQ(lights.logo.size(), 400u);
-    ASSERT_EQ(lights.sli.size(), 400u);
+    ASSERT_EQ(lights.logo.size(), 160u);
+    ASSERT_EQ(lights.sli.size(), 160u);
     // The music moves the lights: many different levels, and the two channels differ.
     EXPECT_GE(std::set<unsigned>(lights.logo.begin(), lights.logo.end()).size(), 10u);
     EXPECT_NE(lights.logo, lights.sli);
@@ -383,10 +409,10 @@ TEST_F(HostRun, AFolderAndTrackNamedOutsideTheAnsiCodePageWork) {
     CloseHandle(file);
 
     const std::string host = "\"" + folder + "\\" + kHostName + "\" ";
-    const ChildResult run = RunChild(host + "--fast \"" + track + "\"", folder, 60000);
+    const ChildResult run = RunChild(host + "\"" + track + "\"", folder, 60000);
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_NE(run.err.find(track + " (8000 Hz 16-bit stereo)"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadLights().logo, Repeat({70, 17}, 10));
+    EXPECT_TRUE(HalfASecondOf(ReadLights().logo, {70, 17}));
 
     ASSERT_TRUE(DeleteFileW(WideFromUtf8(folder + "\\vis_glowmeter.ini").c_str()));
     const ChildResult dark = RunChild(host + "--fast --frames 1 \"" + track + "\"", folder, 60000);
@@ -486,6 +512,100 @@ TEST_F(HostRun, ConfigOpensTheSettingsDialogOwnedByTheHost) {
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_TRUE(closer.seen);
     EXPECT_TRUE(closer.owned);
+}
+
+// Drives the child's settings dialogs in turn: Cancel or Apply with Decay 1, each dialog once.
+struct DialogScript {
+    std::vector<bool> apply;  // one entry per dialog expected, in order
+    size_t handled = 0;
+    HWND last = nullptr;
+    void operator()(unsigned long pid) {
+        if (handled >= apply.size()) return;
+        HWND dialog = FindProcessDialog(pid);
+        HWND button = dialog ? GetDlgItem(dialog, apply[handled] ? IDOK : IDCANCEL) : nullptr;
+        if (!button || !IsWindowVisible(dialog) || dialog == last) return;
+        last = dialog;
+        if (apply[handled]) SetDlgItemInt(dialog, IDC_DECAY, 1, FALSE);
+        ++handled;
+        const WPARAM click = MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED);
+        PostMessageA(dialog, WM_COMMAND, click, reinterpret_cast<LPARAM>(button));
+    }
+};
+
+// The other players' ways with a plug-in, each playing two seconds of a track with HALOSEQ on
+// (PlayerWait 5), the settings applied (Decay 1) half a second in, and the module left on for
+// seven seconds once the music stops:
+//   - a decoder host: the settings before Init, then a frame for every chunk (77 a second) from
+//     its decoder thread; Init, the settings and Quit on its main thread;
+//   - a wrapper: a frame every delayMs from a thread of its own that dispatches no messages,
+//     the settings from its UI thread, and a few silent frames after the track.
+// In both the lights get the module's pace (20 updates a second, however often the host
+// renders), follow the applied settings at once, and HALOSEQ is paused at the start, paused
+// again after the restart, resumed PlayerWait seconds after the last frame while the module is
+// still on, and resumed at Quit.
+TEST_F(HostRun, OtherPlayersGetTheModulesPaceAndHaloseqBack) {
+    struct Row {
+        const char* host;
+        std::vector<bool> dialogs;  // Cancel (false) or Apply (true), in order
+        long minFrames;             // Render calls in the two seconds of music
+    };
+    const Row rows[] = {
+        {"decoder", {false, true}, 120},
+        {"wrapper", {true}, 30},
+    };
+    ASSERT_TRUE(Write("vis_glowmeter.ini",
+                      "[GLOBAL]\r\nDecay=4\r\n[HALOSEQ]\r\nEnable=1\r\nWait=5\r\n"
+                      "[DEVICE0]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=0\r\nChannel=1\r\n"));
+    const std::string settings = ReadText("vis_glowmeter.ini");
+    const std::string track = Track("two.wav", wavbytes::Track(2, 8000, 16, 16000, Square(99, 25)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host);
+        ASSERT_TRUE(Write("vis_glowmeter.ini", settings));
+        DeleteFileA(File("lights.csv").c_str());
+        haloseq::PlayerWindow player;
+        ASSERT_TRUE(player.IsUp());
+        DialogScript script{row.dialogs};
+        const ChildResult run =
+            Host(std::string("--host ") + row.host + " --config-at 0.5 --idle 7 " + track, 60000, std::ref(script));
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(script.handled, row.dialogs.size()) << "dialogs seen";
+
+        long frames = 0;
+        const size_t said = run.err.rfind(" frames in ");  // the last line: "153 frames in 2.00 s, ..."
+        if (said != std::string::npos)
+            frames = std::strtol(run.err.c_str() + run.err.rfind(' ', said - 1), nullptr, 10);
+        EXPECT_GE(frames, row.minFrames) << run.err;
+        // The light: 70 and 17 until the restart, 70 and 70 after it (and for the wrapper, 0
+        // and 0 for its silent frames), about 20 updates a second, never more than 25.
+        std::vector<unsigned> logo = ReadLights().logo;
+        ASSERT_EQ(logo.size() % 2, 0u);
+        if (std::string(row.host) == "wrapper") {
+            EXPECT_EQ(std::vector<unsigned>(logo.end() - 2, logo.end()), std::vector<unsigned>({0, 0}));
+            while (logo.size() >= 2 && logo[logo.size() - 1] == 0 && logo[logo.size() - 2] == 0)
+                logo.resize(logo.size() - 2);
+        }
+        size_t pair = 0;
+        while (pair * 2 < logo.size() && logo[pair * 2] == 70 && logo[pair * 2 + 1] == 17) ++pair;
+        EXPECT_GE(pair, 5u) << "updates before the settings were applied";
+        for (size_t i = pair * 2; i < logo.size(); ++i) ASSERT_EQ(logo[i], 70u) << "level " << i;
+        EXPECT_GE(logo.size() / 2, 30u) << "updates in two seconds";
+        EXPECT_LE(logo.size() / 2, 51u) << "updates in two seconds";
+
+        ASSERT_TRUE(player.Sync());
+        const auto messages = player.Messages();
+        std::vector<UINT> codes;
+        for (const auto& m : messages) codes.push_back(m.message);
+        ASSERT_EQ(codes, std::vector<UINT>({kPause, kResume, kPause, kResume, kResume}));
+        // The music ends some time after the restart, and Quit comes seven seconds after its
+        // end: the resume, between PlayerWait and PlayerWait + 1 s after the end (a tick of
+        // the timer), comes 1 to 2 s before Quit's (a second more for a busy machine).
+        const DWORD afterRestart = messages[3].arrivedAt - messages[2].arrivedAt;
+        const DWORD beforeQuit = messages[4].arrivedAt - messages[3].arrivedAt;
+        EXPECT_GT(afterRestart, 5000u) << "resumed before PlayerWait had passed";
+        EXPECT_GE(beforeQuit, 500u) << "resumed only at Quit";
+        EXPECT_LE(beforeQuit, 3000u) << "resumed before PlayerWait had passed since the music";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ void FrameClock::WaitUntil(uint64_t ms) const {
     }
 }
 
+void FrameClock::SleepUntil(uint64_t ms) const {
+    for (uint64_t now = ElapsedMs(); now < ms; now = ElapsedMs()) Sleep(static_cast<DWORD>(ms - now));
+}
+
 void PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -12,6 +12,8 @@ public:
     uint64_t ElapsedMs() const;
     // Dispatches messages until ElapsedMs() reaches `ms` (at once when it already has).
     void WaitUntil(uint64_t ms) const;
+    // Sleeps until ElapsedMs() reaches `ms`, dispatching nothing (a thread without messages).
+    void SleepUntil(uint64_t ms) const;
 
 private:
     double start_;  // FineClockMs when the clock was made

@@ -18,6 +18,13 @@ const char kHostUsage[] =
     "                 after the track, go on rendering its last rows for S seconds, as\n"
     "                 players other than Winamp do once the music stops\n"
     "  --fast         render as fast as possible instead of in real time\n"
+    "  --host NAME    run the module as this kind of player does:\n"
+    "                   winamp   Winamp's visualization thread, a frame every delayMs (default)\n"
+    "                   decoder  the settings first, then a frame from the decoder thread for\n"
+    "                            every chunk of sound (about 77 a second), whatever delayMs\n"
+    "                   wrapper  a thread of its own, a frame every delayMs, a few silent frames\n"
+    "                            after the track; the settings from another thread\n"
+    "  --idle S       after the track, keep the module on for S seconds without frames\n"
     "  --frames N     stop after N frames\n"
     "  --help         show this text\n";
 
@@ -52,6 +59,19 @@ bool ReadSeconds(const char* text, long long& ms) {
     return true;
 }
 
+bool ReadPattern(const char* text, HostPattern& pattern) {
+    const std::string name = text ? text : "";
+    if (name == "winamp")
+        pattern = HostPattern::kWinamp;
+    else if (name == "decoder")
+        pattern = HostPattern::kDecoder;
+    else if (name == "wrapper")
+        pattern = HostPattern::kWrapper;
+    else
+        return false;
+    return true;
+}
+
 bool Fail(std::string& error, const std::string& reason) {
     error = reason;
     return false;
@@ -82,6 +102,12 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             ++i;
         } else if (arg == "--config-at") {
             if (!ReadSeconds(next, options.configAtMs)) return Fail(error, "--config-at needs a time in seconds");
+            ++i;
+        } else if (arg == "--host") {
+            if (!ReadPattern(next, options.pattern)) return Fail(error, "--host needs winamp, decoder or wrapper");
+            ++i;
+        } else if (arg == "--idle") {
+            if (!ReadSeconds(next, options.idleMs)) return Fail(error, "--idle needs a time in seconds");
             ++i;
         } else if (arg == "--keep-rendering") {
             if (!ReadSeconds(next, options.keepRenderingMs))

@@ -35,7 +35,20 @@ void VisThread::Run() {
     // A module whose Init fails is neither rendered nor quit.
     if (result_.initResult != 0) return;
     Loop(*module);
+    Idle();
     if (options_.quitAtEnd) module->Quit(module);
+}
+
+void VisThread::Idle() {
+    const double start = FineClockMs();
+    while (!stop_ && FineClockMs() - start < options_.idleMs) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(10);
+    }
 }
 
 void VisThread::Loop(winampVisModule& module) {

@@ -2,7 +2,9 @@
 // Winamp's visualization thread: one run of a plug-in's module on a thread of its own. The
 // thread loads the DLL itself, starts the module with Init and then, until the run ends,
 // either dispatches one waiting message or renders one frame and sleeps the module's delay;
-// last it calls Quit and frees the DLL, on the same thread. Other threads of the host (its UI
+// when the track is over it may go on dispatching without frames for a while (the music
+// stopped, the visualization stays on); last it calls Quit and frees the DLL, on the same
+// thread. Other threads of the host (its UI
 // thread, which opens the settings) load and free the DLL on their own.
 #include <windows.h>
 
@@ -30,6 +32,8 @@ struct VisRunOptions {
     HWND mainWindow = nullptr;    // the host's main window: hwndParent, and the header's argument
     bool fullSpeed = false;       // no sleep between frames
     bool quitAtEnd = true;        // false: the DLL is freed without Quit, as a faulty host would
+    long long idleMs = 0;         // after the last frame of the track, the module stays on this
+                                  // long (the music stopped, the visualization did not)
 };
 
 struct VisRunResult {
@@ -60,6 +64,7 @@ private:
     static DWORD WINAPI Main(void* self);
     void Run();
     void Loop(winampVisModule& module);
+    void Idle();  // dispatches messages without frames for idleMs, or until asked to stop
 
     VisRunOptions options_;
     FrameSource& source_;

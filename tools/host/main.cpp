@@ -1,7 +1,8 @@
 // glowmeter-host: plays a WAV file into a Winamp visualization plug-in, the way Winamp runs
 // one of its modules, so the plug-in can be watched and measured without Winamp: the module
 // runs on a visualization thread that loads and frees the DLL itself, and the settings open
-// from this, the UI thread, with a load and free of their own.
+// from this, the UI thread, with a load and free of their own. --host runs it the ways of
+// other players instead (tools/host/TrackPlayer.h).
 // The command line is taken wide and every path is opened wide, so any file name works; the
 // messages are UTF-8 (wide characters on a console).
 // Exit codes: 0 done, 1 wrong command line, 2 unusable track, 3 unusable plug-in,
@@ -141,6 +142,8 @@ int wmain(int argc, wchar_t** argv) {
     playOptions.maxFrames = options.maxFrames;
     playOptions.stop = &g_Stop;
     playOptions.configAtMs = options.configAtMs;
+    playOptions.pattern = options.pattern;
+    playOptions.idleMs = options.idleMs;
     playOptions.keepRenderingMs = options.keepRenderingMs;
     const PlayResult result = PlayTrack(pluginPath, options.module, window.Handle(), audio, playOptions, progress);
     if (!result.error.empty()) return Fail(kBadPlugin, result.error);

@@ -5,6 +5,7 @@
 // made to fail returns its forced status without doing anything else.
 #include "gpu/NvApi.h"
 #include "settings/PluginCfg.h"
+#include "support/FineClock.h"
 #include "tools/common/LightView.h"
 #include "tools/nvapi_sim/NvapiSim.h"
 #include "tools/nvapi_sim/SimDriver.h"
@@ -22,7 +23,10 @@ Handle MakeHandle(uint64_t bits) {
     return reinterpret_cast<Handle>(static_cast<uintptr_t>(bits));
 }
 
+// Every call ends here: it is recorded, and takes the scenario's call time first, as a real
+// board's driver does (holding the driver, so calls from several threads queue up).
 NvAPI_Status Answer(SimDriver::Access& access, NvSimCall& call, NvAPI_Status status) {
+    if (const uint32_t ms = access.scenario().CallTime()) Sleep(ms);
     call.status = status;
     access.Record(call);
     return status;
@@ -46,13 +50,13 @@ bool ValidAttribute(int attribute) { return attribute == NV_GPU_IA_LOGO_BRIGHTNE
 
 NvAPI_Status __cdecl Initialize() {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_Initialize, 0, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_Initialize, 0, 0, 0, 0, 0, 0, 0, 0};
     return Answer(access, call, access.scenario().ForcedStatus(call.id));
 }
 
 NvAPI_Status __cdecl GetInterfaceVersionString(char* text) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GetInterfaceVersionString, 0, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GetInterfaceVersionString, 0, 0, 0, 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!text) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     CopyText(text, kTextSize, kInterfaceVersion);
@@ -61,7 +65,7 @@ NvAPI_Status __cdecl GetInterfaceVersionString(char* text) {
 
 NvAPI_Status __cdecl EnumNvidiaDisplayHandle(NvU32 index, NvDisplayHandle* handle) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_EnumNvidiaDisplayHandle, 0, 0, index, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_EnumNvidiaDisplayHandle, 0, 0, index, 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!handle) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     if (index >= static_cast<NvU32>(access.scenario().DisplayCount())) return Answer(access, call, NVAPI_END_ENUMERATION);
@@ -72,7 +76,7 @@ NvAPI_Status __cdecl EnumNvidiaDisplayHandle(NvU32 index, NvDisplayHandle* handl
 
 NvAPI_Status __cdecl GetPhysicalGPUsFromDisplay(NvDisplayHandle handle, NvPhysicalGpuHandle* gpus, NvU32* count) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GetPhysicalGPUsFromDisplay, 0, HandleBits(handle), 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GetPhysicalGPUsFromDisplay, 0, HandleBits(handle), 0, 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!gpus || !count) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     int display = -1;
@@ -86,7 +90,8 @@ NvAPI_Status __cdecl GetPhysicalGPUsFromDisplay(NvDisplayHandle handle, NvPhysic
 
 NvAPI_Status __cdecl GetDisplayDriverVersion(NvDisplayHandle handle, NV_DISPLAY_DRIVER_VERSION* record) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GetDisplayDriverVersion, 0, HandleBits(handle), 0, record ? record->version : 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GetDisplayDriverVersion, 0, HandleBits(handle), 0, record ? record->version : 0,
+                      0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!record) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     if (record->version != NV_DISPLAY_DRIVER_VERSION_VER) return Answer(access, call, NVAPI_INCOMPATIBLE_STRUCT_VERSION);
@@ -104,7 +109,7 @@ NvAPI_Status __cdecl GetDisplayDriverVersion(NvDisplayHandle handle, NV_DISPLAY_
 
 NvAPI_Status __cdecl GpuGetFullName(NvPhysicalGpuHandle handle, char* name) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GPU_GetFullName, 0, HandleBits(handle), 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GPU_GetFullName, 0, HandleBits(handle), 0, 0, 0, 0, 0, 0};
     if (NvAPI_Status forced = access.scenario().ForcedStatus(call.id)) return Answer(access, call, forced);
     if (!name) return Answer(access, call, NVAPI_INVALID_ARGUMENT);
     SimGpu* gpu = nullptr;
@@ -116,7 +121,7 @@ NvAPI_Status __cdecl GpuGetFullName(NvPhysicalGpuHandle handle, char* name) {
 
 NvAPI_Status __cdecl GpuQueryIlluminationSupport(NV_GPU_QUERY_ILLUMINATION_SUPPORT_PARM* parm) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GPU_QueryIlluminationSupport, 0, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GPU_QueryIlluminationSupport, 0, 0, 0, 0, 0, 0, 0, 0};
     if (parm) {
         call.handle = HandleBits(parm->hPhysicalGpu);
         call.version = parm->version;
@@ -137,7 +142,7 @@ NvAPI_Status __cdecl GpuQueryIlluminationSupport(NV_GPU_QUERY_ILLUMINATION_SUPPO
 
 NvAPI_Status __cdecl GpuSetIllumination(NV_GPU_SET_ILLUMINATION_PARM* parm) {
     SimDriver::Access access(Driver());
-    NvSimCall call = {kNvId_GPU_SetIllumination, 0, 0, 0, 0, 0, 0, 0};
+    NvSimCall call = {kNvId_GPU_SetIllumination, 0, 0, 0, 0, 0, 0, 0, 0};
     if (parm) {
         call.handle = HandleBits(parm->hPhysicalGpu);
         call.version = parm->version;
@@ -169,6 +174,23 @@ unsigned ZonesBrightness(const SimGpu& gpu) {
     return at < 0 ? 0 : gpu.zones[0].data[at];
 }
 
+// The brightness a control record gives the first zone (what the view would show).
+unsigned ZonesBrightness(const NV_GPU_CLIENT_ILLUM_ZONE_CONTROL_PARAMS_V1& control) {
+    if (control.numIllumZonesControl == 0) return 0;
+    const int at = NvZoneBrightnessIndex(control.zones[0].type);
+    return at < 0 ? 0 : control.zones[0].data[at];
+}
+
+// A board takes a zone set only its gap after the last one it took; one that comes sooner is
+// answered with success and ignored. A set taken starts the gap anew.
+bool InsideZoneGap(SimGpu& gpu) {
+    const double now = FineClockMs();
+    if (gpu.zoneGapMs && gpu.zonesTaken && now - gpu.lastZoneSetMs < gpu.zoneGapMs) return true;
+    gpu.zonesTaken = true;
+    gpu.lastZoneSetMs = now;
+    return false;
+}
+
 // The flags word of a control record (bit 0: bDefault); an info record has none.
 NvU32 RecordFlags(const NV_GPU_CLIENT_ILLUM_ZONE_CONTROL_PARAMS_V1& control) { return control.flags; }
 NvU32 RecordFlags(const NV_GPU_CLIENT_ILLUM_ZONE_INFO_PARAMS_V1&) { return 0; }
@@ -182,7 +204,7 @@ struct ZoneCall {
     ZoneCall(uint32_t id, NvPhysicalGpuHandle handle, const Record* record, NvU32 version)
         : access(Driver()),
           call{id, 0, HandleBits(handle), record ? RecordFlags(*record) : 0, record ? record->version : 0,
-               kAttributeZones, 0, 0},
+               kAttributeZones, 0, 0, 0},
           checked(access.scenario().ForcedStatus(id)) {
         if (checked) return;
         if (!record)
@@ -261,6 +283,11 @@ NvAPI_Status __cdecl ZonesSetControl(NvPhysicalGpuHandle handle, NV_GPU_CLIENT_I
     if (zones.checked) return zones.Reply(zones.checked);
     SimGpu& gpu = *zones.gpu;
     if (NvAPI_Status status = CheckControl(gpu, *control)) return zones.Reply(status);
+    if (InsideZoneGap(gpu)) {
+        zones.call.ignored = 1;
+        zones.call.value = ZonesBrightness(*control);
+        return zones.Reply(NVAPI_OK);
+    }
     for (int i = 0; i < gpu.zoneCount; ++i) {
         gpu.zones[i].mode = control->zones[i].ctrlMode;
         for (int b = 0; b < kZoneDataSize; ++b) gpu.zones[i].data[b] = control->zones[i].data[b];

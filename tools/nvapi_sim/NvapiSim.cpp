@@ -71,6 +71,16 @@ NVSIM_API int NvSim_Brightness(int gpuId, int attribute) {
     return gpu->brightness[attribute];
 }
 
+NVSIM_API void NvSim_SetCallTime(uint32_t ms) {
+    SimDriver::Access access(Driver());
+    access.scenario().SetCallTime(ms);
+}
+
+NVSIM_API void NvSim_SetZoneGap(int gpuId, uint32_t ms) {
+    SimDriver::Access access(Driver());
+    if (SimGpu* gpu = access.scenario().Gpu(gpuId)) gpu->zoneGapMs = ms;
+}
+
 NVSIM_API int NvSim_AddZone(int gpuId, uint32_t type, uint32_t mode, const uint8_t* data, int size) {
     SimDriver::Access access(Driver());
     return access.scenario().AddZone(gpuId, type, mode, data, size);

@@ -20,6 +20,8 @@ struct NvSimCall {
     int32_t attribute;  // illumination attribute (query, set); kAttributeZones for the zone calls
     uint32_t value;     // brightness (set, zones' set: of the first zone); bSupported (query);
                         // zones reported (zones' info and control)
+    uint32_t ignored;   // 1: a zone set that came inside the GPU's gap, answered with success
+                        // and ignored by the board (NvSim_SetZoneGap)
     double answeredMs;  // when the driver answered, on the fine clock (support/FineClock.h), so
                         // tests see how far apart the calls came
 };
@@ -62,3 +64,8 @@ struct NvSimZone {
 NVSIM_API int NvSim_GetZone(int gpuId, int zone, NvSimZone* out);
 // The brightness a GPU's light holds now (-1 when it was never set).
 NVSIM_API int NvSim_Brightness(int gpuId, int attribute);
+// A board's pace, as real boards have it: every driver call takes `ms` milliseconds from now
+// on (0: at once), and a GPU takes a zone set only `ms` milliseconds after the last one it
+// took: one that comes sooner returns success, changes nothing, and is logged as ignored.
+NVSIM_API void NvSim_SetCallTime(uint32_t ms);
+NVSIM_API void NvSim_SetZoneGap(int gpuId, uint32_t ms);

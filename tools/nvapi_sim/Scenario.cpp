@@ -29,6 +29,7 @@ void Scenario::Clear() {
     gpuCount_ = 0;
     displayCount_ = 0;
     overrideCount_ = 0;
+    callMs_ = 0;
 }
 
 void Scenario::SetDefault() {
@@ -49,6 +50,9 @@ int Scenario::AddGpu(const char* fullName, const char* adapterText, uint32_t dri
     gpu.hasLight[1] = hasSli;
     gpu.brightness[0] = gpu.brightness[1] = -1;
     gpu.zoneCount = 0;
+    gpu.zoneGapMs = 0;
+    gpu.zonesTaken = false;
+    gpu.lastZoneSetMs = 0;
     return gpuCount_++;
 }
 

@@ -34,6 +34,9 @@ struct SimGpu {
     int brightness[kLights];  // -1 until the light is first set
     int zoneCount;
     SimZone zones[kMaxZones];
+    uint32_t zoneGapMs;     // the shortest gap between two zone sets the board takes (0: none)
+    bool zonesTaken;        // a zone set was taken, at lastZoneSetMs (the driver's clock)
+    double lastZoneSetMs;
 };
 
 struct SimDisplay {
@@ -60,6 +63,10 @@ public:
     // A zone of a GPU with the first `size` bytes of its data; its index, -1 when the GPU is
     // unknown, is full, or the zone's type or mode is none the driver has.
     int AddZone(int gpuId, uint32_t type, uint32_t mode, const uint8_t* data, int size);
+
+    // The time every driver call takes, in milliseconds (0: none).
+    void SetCallTime(uint32_t ms) { callMs_ = ms; }
+    uint32_t CallTime() const { return callMs_; }
 
     void SetForcedStatus(uint32_t id, int32_t status);
     void SetHidden(uint32_t id, bool hidden);
@@ -90,6 +97,7 @@ private:
     int displayCount_ = 0;
     CallOverride overrides_[kMaxOverrides];
     int overrideCount_ = 0;
+    uint32_t callMs_ = 0;
 };
 
 // Copies at most size - 1 characters and always terminates; a null source gives "".

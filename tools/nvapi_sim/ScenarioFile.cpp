@@ -19,8 +19,14 @@
 //                       SINGLE: brightness) and "cycling" for a zone in piecewise-linear mode,
 //                       whose colour is then its first end point. A zone of no known type
 //                       ends the list.
+//   ZoneGap=30          The shortest gap in milliseconds between two zone sets the board
+//                       takes (default 0): a set that comes sooner is answered with success
+//                       and ignored, as real boards do.
 //   [DISPLAY0]          Display sections, numbered the same way.
 //   GPUs=0,1            The GPUs (section numbers) that the display reaches, in order.
+//   [DRIVER]            Optional: how the driver behaves.
+//   CallMs=5            Milliseconds every driver call takes (default 0), as a real board's
+//                       calls do.
 //   [FAIL]              Optional: operations that fail from the start, with the status
 //   Initialize=-6       they return. Keys: Initialize, GetInterfaceVersionString,
 //                       EnumNvidiaDisplayHandle, GetPhysicalGPUsFromDisplay,
@@ -112,6 +118,12 @@ long ReadNumber(const wchar_t* path, const char* section, const char* key, long 
     return (end == text) ? fallback : value;
 }
 
+// A time in milliseconds, 0 when missing, not a number or negative.
+uint32_t ReadMs(const wchar_t* path, const char* section, const char* key) {
+    const long value = ReadNumber(path, section, key, 0);
+    return value > 0 ? static_cast<uint32_t>(value) : 0;
+}
+
 // "0, 2,1" -> {0, 2, 1}; reading stops at the first entry that is not a number.
 int ParseIdList(const char* text, int* ids, int capacity) {
     int count = 0;
@@ -173,6 +185,7 @@ void ReadGpus(const wchar_t* path, Scenario& scenario) {
                                         ReadNumber(path, section, "Logo", 0) != 0,
                                         ReadNumber(path, section, "Sli", 0) != 0);
         ReadZones(path, section, gpu, scenario);
+        if (SimGpu* added = scenario.Gpu(gpu)) added->zoneGapMs = ReadMs(path, section, "ZoneGap");
     }
 }
 
@@ -206,6 +219,7 @@ bool LoadFrom(const wchar_t* path, Scenario& scenario) {
     ReadGpus(full, scenario);
     ReadDisplays(full, scenario);
     ReadFailures(full, scenario);
+    scenario.SetCallTime(ReadMs(full, "DRIVER", "CallMs"));
     return true;
 }
 
