@@ -4,24 +4,36 @@
 
 #include "plugin/Lifecycle.h"
 #include "plugin/LightOutput.h"
-#include "plugin/MeterMath.h"
 #include "plugin/MusicWatch.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
 #include "plugin/RunControl.h"
+#include "plugin/RunMeter.h"
 
 namespace {
 
-// The meter's part of a frame: each enabled slot's value goes into what the meter holds
-// until the next update.
-void MeasureFrame(const winampVisModule& module) {
-    const int leftPeak = ChannelPeak(module.waveformData[0]);
-    const int rightPeak = ChannelPeak(module.waveformData[1]);
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        const DEVICECFG& slot = g_LiveConfig.Devices[i];
-        if (slot.Enable) g_MeterHold.Take(i, SlotValue(slot.Channel, leftPeak, rightPeak));
+// A stopped track whose lights still go dark through the meter's response and delay.
+bool g_Fading = false;
+
+// The frames of a stopped track. Without a meter that remembers, the lights go dark once, at
+// once, and nothing more is set. With one, each frame is measured as silence and the lights
+// follow at the module's pace until every one is dark; then nothing more is set.
+void StoppedFrame(MusicFrame music, double now) {
+    if (music == MusicFrame::kStops) {
+        g_Fading = MeterRemembers();
+        if (!g_Fading) {
+            SetLightsDark();
+            return;
+        }
     }
+    if (!g_Fading) return;
+    const bool dark = MeasureSilence(now);
+    if (!g_UpdatePace.Due(now)) return;
+    SetLights();
+    if (!dark) return;
+    g_Fading = false;
+    g_UpdatePace.Restart();  // the music that comes back sets the lights at once
 }
 
 }  // namespace
@@ -36,17 +48,21 @@ int Render(winampVisModule* module) {
     const double now = RenderClockNow();
     g_ZoneSchedule.SetGap(g_LiveConfig.ZoneGap);
 
+    FollowMeterSettings();
+
     // A host may go on rendering the last rows after the music stopped: the lights go dark
-    // once, at once, then nothing new is set (a zone set still waiting for its gap goes) and no
-    // frame is stamped, so HALOSEQ gets the lights back.
+    // (at once, or through the meter's response and delay), then nothing new is set (a zone
+    // set still waiting for its gap goes) and no frame is stamped, so HALOSEQ gets the lights
+    // back.
     const MusicFrame music = g_MusicWatch.Look(module->waveformData, now);
-    if (music == MusicFrame::kStops) SetLightsDark();
     if (music == MusicFrame::kStops || music == MusicFrame::kStopped) {
+        StoppedFrame(music, now);
         SendWaitingZoneSets();
         return 0;
     }
+    g_Fading = false;
 
-    MeasureFrame(*module);
+    MeasureFrame(*module, now);
     // The module's pace: a frame that comes sooner than it only feeds the meter.
     if (g_UpdatePace.Due(now)) SetLights();
     SendWaitingZoneSets();
