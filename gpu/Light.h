@@ -47,6 +47,11 @@ public:
 // checks that every kind fits).
 constexpr size_t kLightStorageSize = 18 * 1024;
 
+// Its alignment, a number of its own: std::max_align_t is not one type on every compiler's
+// include order (32-bit MinGW has 8 or 16 by which stddef.h comes first), and a CNVGF laid out
+// two ways in two files of one DLL put the run's eight objects where the code did not look.
+constexpr size_t kLightStorageAlignment = 16;
+
 struct LightStorage {
-    alignas(std::max_align_t) unsigned char bytes[kLightStorageSize];
+    alignas(kLightStorageAlignment) unsigned char bytes[kLightStorageSize];
 };
