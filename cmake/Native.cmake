@@ -22,7 +22,7 @@ add_link_options(${GLOWMETER_SANITIZE})
 set(GLOWMETER_NATIVE_SOURCES
   support/CSTR.cpp support/IntegerFormat.cpp support/NumberList.cpp support/ProfileText.cpp
   support/SystemLibraryPath.cpp settings/PluginCfg.cpp settings/SettingsKeys.cpp plugin/MusicWatch.cpp
-  plugin/UpdatePace.cpp plugin/ZoneSchedule.cpp)
+  plugin/UpdatePace.cpp plugin/ZoneSchedule.cpp support/CpuFeatures.cpp plugin/PeakScan.cpp plugin/ChannelPeakSse2.cpp)
 # The meter's folder needs no Windows at all: the folder's direction (Layers.cmake) lets it
 # include nothing but its own headers and the row length (sdk/Waveform.h).
 file(GLOB GLOWMETER_METER_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/meter/*.cpp)
@@ -75,7 +75,7 @@ glowmeter_native_test(native_support
   tests/support/ProfileTextTest.cpp tests/support/SystemLibraryPathTest.cpp)
 glowmeter_native_test(native_settings tests/settings/SettingsKeysTest.cpp)
 glowmeter_native_test(native_plugin tests/plugin/MeterMathTest.cpp tests/plugin/MusicWatchTest.cpp
-  tests/plugin/UpdatePaceTest.cpp tests/plugin/ZoneScheduleTest.cpp)
+  tests/plugin/UpdatePaceTest.cpp tests/plugin/ZoneScheduleTest.cpp tests/plugin/PeakScanTest.cpp)
 glowmeter_native_test(native_client tests/client/LightMessageTest.cpp)
 glowmeter_native_test(native_meter tests/meter/MeterDefaultsTest.cpp tests/meter/ResponseTest.cpp
   tests/meter/BandPeaksTest.cpp tests/meter/GainTest.cpp tests/meter/DelayTest.cpp tests/meter/ZoneColourTest.cpp

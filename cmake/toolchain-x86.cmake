@@ -9,4 +9,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(GLOWMETER_OBJDUMP i686-w64-mingw32-objdump)
-# No 32-bit Windows code runs on these machines, so no emulator: x86 is checked at build time.
+# Its programs run under Wine's 32-bit loader (Debian's wine32:i386, which scripts/bootstrap
+# installs); a machine that cannot run 32-bit code skips its tests (tests/CMakeLists.txt).
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)

@@ -24,8 +24,11 @@ PulseClock FinePulseClock() { return {FineClockMs, SleepMs}; }
 LightPulse::LightPulse(PulseClock clock) : clock_(clock) {}
 
 // Before any write there is no gap to wait for: any moment will do.
-double LightPulse::GapEndsMs() const {
-    return wrote_ ? lastWrite_ + kBoardWriteGapMs : std::numeric_limits<double>::lowest();
+double LightPulse::GapEndsMs() const { return wrote_ ? gapEnds_ : std::numeric_limits<double>::lowest(); }
+
+void LightPulse::Wrote(double endedMs) {
+    gapEnds_ = endedMs + kBoardWriteGapMs;
+    wrote_ = true;
 }
 
 PulseStart LightPulse::Start(const DEVICECFG& slot) {
@@ -51,6 +54,7 @@ PulseStart LightPulse::Start(const DEVICECFG& slot) {
     // before came less than the gap ago.
     const double now = clock_.now();
     start_ = Later(now, GapEndsMs());
+    for (int phase = 0; phase <= kPulsePhases; ++phase) phaseDue_[phase] = start_ + PulsePhaseStartMs(phase);
     next_ = start_;
     if (start_ <= now) Step();
     return PulseStart::kPulsing;
@@ -67,9 +71,9 @@ PulseState LightPulse::Step() {
         End();
         return PulseState::kRefused;
     }
-    // A phase has begun once its start is reached, compared as the step's due time was
-    // reckoned, so a step made exactly then finds it.
-    while (phase_ < kPulsePhases && now >= start_ + PulsePhaseStartMs(phase_ + 1)) ++phase_;
+    // A phase has begun once its start is reached: the very due time the step was given, so
+    // a step made exactly then finds it.
+    while (phase_ < kPulsePhases && now >= phaseDue_[phase_ + 1]) ++phase_;
     if (phase_ >= kPulsePhases) return End() ? PulseState::kDone : PulseState::kRefused;
     const unsigned level = PulseLevel(phase_);
     if (static_cast<int>(level) != levelSet_ && !Set(level)) {
@@ -78,7 +82,7 @@ PulseState LightPulse::Step() {
         next_ = GapEndsMs();
         return PulseState::kPulsing;
     }
-    next_ = Later(start_ + PulsePhaseStartMs(phase_ + 1), GapEndsMs());
+    next_ = Later(phaseDue_[phase_ + 1], GapEndsMs());
     return PulseState::kPulsing;
 }
 
@@ -87,9 +91,9 @@ bool LightPulse::Stop() { return active_ ? End() : true; }
 bool LightPulse::Set(unsigned level) {
     const double began = clock_.now();
     const bool taken = object_.SetIllumination(attribute_, level) != 0;
-    lastWrite_ = clock_.now();
-    wrote_ = true;
-    if (setCount_ < static_cast<int>(sizeof setMs_ / sizeof setMs_[0])) setMs_[setCount_++] = lastWrite_ - began;
+    const double ended = clock_.now();
+    Wrote(ended);
+    if (setCount_ < static_cast<int>(sizeof setMs_ / sizeof setMs_[0])) setMs_[setCount_++] = ended - began;
     levelSet_ = static_cast<int>(level);
     return taken;
 }
@@ -98,8 +102,7 @@ bool LightPulse::End() {
     for (double left = GapEndsMs() - clock_.now(); left > 0; left = GapEndsMs() - clock_.now()) clock_.wait(left);
     const bool given = object_.GiveBackLight() != 0;
     // Counted as a write whether the kind wrote anything or not: the next pulse keeps the gap.
-    lastWrite_ = clock_.now();
-    wrote_ = true;
+    Wrote(clock_.now());
     object_.Load(0);
     active_ = false;
     return given;

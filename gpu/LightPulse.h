@@ -69,16 +69,21 @@ private:
     bool Set(unsigned level);  // one timed set
     bool End();                // the gap, the give-back, the link released
     double GapEndsMs() const;  // when the next write may come
+    void Wrote(double endedMs);  // a write ended then: the gap starts
 
     PulseClock clock_;
     CNVGF object_;
     int32_t attribute_ = 0;
     bool active_ = false;
     bool refused_ = false;        // a set was refused: give back and end at the next step
+    // The times a step compares with the clock are kept as doubles, worked out once: a
+    // 32-bit build's x87 unit reckons a sum in more bits than a double holds, so a sum worked
+    // out again at the comparison could lie above the very due time a step was made at.
     double start_ = 0;            // the pulse's beginning, on the clock
+    double phaseDue_[kPulsePhases + 1] = {};  // when each phase begins; the last: the end
     double next_ = 0;             // when the next step is due
-    double lastWrite_ = 0;        // when the last write ended; the gap counts from it
-    bool wrote_ = false;          // whether a write was ever made (lastWrite_ means something)
+    double gapEnds_ = 0;          // when the gap after the last write ends
+    bool wrote_ = false;          // whether a write was ever made (gapEnds_ means something)
     int phase_ = 0;               // the phase the pulse has reached
     int levelSet_ = -1;           // the level the light was last set to in this pulse
     int setCount_ = 0;

@@ -8,7 +8,7 @@
 ; VERSION is the version as numbers (the file's version record), VERSION_TEXT the version
 ; as every text a user reads spells it, as the plug-in's own name does ("Glowmeter v1.03").
 ; TARGET is x86-unicode for the installer that ships (Winamp is 32-bit) and amd64-unicode
-; for the one the tests run (the test machines run no 32-bit code): one script, same logic.
+; for the x64 build's tests: one script, same logic, and the tests run both.
 ;
 ; Exit codes, for silent installs (/S, /D=<Winamp folder>):
 ;   0  installed (or uninstalled)

@@ -15,7 +15,8 @@ inline unsigned char Larger(unsigned char a, unsigned char b) { return a > b ? a
 }  // namespace meter_detail
 
 // Positive peak of one channel over samples 1..575 (sample 0 is not read): -128..127.
-// The scan works on offset values (top bit flipped), so a plain unsigned maximum serves. The
+// The plain scan, for any processor; Render takes the quickest one the processor runs
+// (FastChannelPeak, plugin/PeakScan.h). The scan works on offset values (top bit flipped), so a plain unsigned maximum serves. The
 // first block is scanned alone (it skips sample 0); the 35 full blocks after it keep sixteen
 // independent running maxima, a shape compilers turn into a few wide instructions per block.
 inline int ChannelPeak(const unsigned char* row) {

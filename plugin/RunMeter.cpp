@@ -1,6 +1,6 @@
 #include "plugin/RunMeter.h"
 
-#include "plugin/MeterMath.h"
+#include "plugin/PeakScan.h"
 #include "plugin/PluginState.h"
 
 Meter g_Meter;
@@ -74,7 +74,7 @@ void MeasureFrame(const winampVisModule& module, double nowMs) {
     MeterFrame frame;
     for (int c = 0; c < 2; ++c) {
         frame.rows[c] = module.waveformData[c];
-        frame.peaks[c] = ChannelPeak(module.waveformData[c]);
+        frame.peaks[c] = FastChannelPeak(module.waveformData[c]);
     }
     frame.sampleRate = module.sRate;
     frame.clockMs = nowMs;

@@ -28,20 +28,26 @@ inline std::string ClassOf(HWND window) {
     return name;
 }
 
+// The window enumerations' callbacks are named functions: a lambda converts only to a
+// function of the compiler's default calling convention, and on x86 Windows calls them as
+// stdcall (CALLBACK).
+struct DialogSearch {
+    const char* caption;
+    HWND found;
+};
+inline BOOL CALLBACK MatchDialog(HWND window, LPARAM data) {
+    auto* s = reinterpret_cast<DialogSearch*>(data);
+    if (ClassOf(window) == "#32770" && IsWindowVisible(window) && WindowText(window) == s->caption) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible dialog box (message boxes are dialogs too) of `thread` with this caption.
 inline HWND FindDialog(DWORD thread, const char* caption) {
-    struct Search { const char* caption; HWND found; } search = {caption, nullptr};
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (ClassOf(window) == "#32770" && IsWindowVisible(window) && WindowText(window) == s->caption) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DialogSearch search = {caption, nullptr};
+    EnumThreadWindows(thread, MatchDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -63,20 +69,19 @@ inline bool WaitUntilGone(HWND window, DWORD timeoutMs = kWindowWaitMs) {
     return true;
 }
 
+inline BOOL CALLBACK TakeStaticText(HWND child, LPARAM data) {
+    auto* out = reinterpret_cast<std::string*>(data);
+    if (_stricmp(ClassOf(child).c_str(), "Static") == 0 && !WindowText(child).empty()) {
+        *out = WindowText(child);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The text of a message box: its static control that holds text (the icon's has none).
 inline std::string MessageBoxText(HWND box) {
     std::string text;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* out = reinterpret_cast<std::string*>(data);
-            if (_stricmp(ClassOf(child).c_str(), "Static") == 0 && !WindowText(child).empty()) {
-                *out = WindowText(child);
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    EnumChildWindows(box, TakeStaticText, reinterpret_cast<LPARAM>(&text));
     return text;
 }
 
@@ -108,16 +113,13 @@ inline unsigned Number(HWND dialog, int id) { return GetDlgItemInt(dialog, id, n
 inline bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 inline std::string Text(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
 
-// Ends every dialog box of `thread` (boxes first, as they sit above the settings dialog).
-inline void EndAllDialogs(DWORD thread) {
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM) -> BOOL {
-            if (ClassOf(window) == "#32770") EndDialog(window, 0);
-            return TRUE;
-        },
-        0);
+inline BOOL CALLBACK EndIfDialog(HWND window, LPARAM) {
+    if (ClassOf(window) == "#32770") EndDialog(window, 0);
+    return TRUE;
 }
+
+// Ends every dialog box of `thread` (boxes first, as they sit above the settings dialog).
+inline void EndAllDialogs(DWORD thread) { EnumThreadWindows(thread, EndIfDialog, 0); }
 
 // Runs Config(module) on this thread while `script(dialog)` drives the dialog from a helper
 // thread. The script must close the dialog (Apply or Cancel) and any box it opens.

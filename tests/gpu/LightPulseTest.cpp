@@ -48,7 +48,9 @@ TEST_F(LightPulseTest, StepsAtTheirTimeSetEachPhaseThenGiveBack) {
     const double start = g_Now;
     std::vector<double> due;
     PulseState state = PulseState::kPulsing;
-    while (state == PulseState::kPulsing) {
+    // One step a phase; a step that finds no phase begun at its own due time (as the 32-bit
+    // build's wider arithmetic once made it) shows as steps beyond that count.
+    while (state == PulseState::kPulsing && due.size() <= static_cast<size_t>(kPulsePhases)) {
         due.push_back(pulse.NextStepMs() - start);
         g_Now = pulse.NextStepMs();
         state = pulse.Step();

@@ -94,6 +94,9 @@ TEST_F(NvapiSimTest, RejectsWhatARealDriverRejects) {
     NvU32 count = 0;
     NV_DISPLAY_DRIVER_VERSION oldRecord = {};
     oldRecord.version = NV_DISPLAY_DRIVER_VERSION_VER - 4;
+    // The illumination records hold a handle: their version word of the other architecture
+    // (16 bytes on x86, 24 on x64) names a record of another size.
+    const NvU32 otherArchRecord = sizeof(void*) == 8 ? 0x10010 : 0x10018;
     const Case cases[] = {
         {"display beyond the last", [&] { return NvAPI_EnumNvidiaDisplayHandle(1, &display); }, NVAPI_END_ENUMERATION},
         {"null display handle", [&] { return NvAPI_GetPhysicalGPUsFromDisplay(nullptr, gpus, &count); },
@@ -103,9 +106,10 @@ TEST_F(NvapiSimTest, RejectsWhatARealDriverRejects) {
          NVAPI_EXPECTED_DISPLAY_HANDLE},
         {"driver record of another size", [&] { return NvAPI_GetDisplayDriverVersion(Display(0), &oldRecord); },
          NVAPI_INCOMPATIBLE_STRUCT_VERSION},
-        {"query record of the 32-bit size", [&] { return Query(Gpu(0), 0, nullptr, 0x10010); },
+        {"query record of the other architecture", [&] { return Query(Gpu(0), 0, nullptr, otherArchRecord); },
          NVAPI_INCOMPATIBLE_STRUCT_VERSION},
-        {"set record of the 32-bit size", [&] { return Set(Gpu(0), 0, 50, 0x10010); }, NVAPI_INCOMPATIBLE_STRUCT_VERSION},
+        {"set record of the other architecture", [&] { return Set(Gpu(0), 0, 50, otherArchRecord); },
+         NVAPI_INCOMPATIBLE_STRUCT_VERSION},
         {"query on a null GPU", [&] { return Query(nullptr, 0); }, NVAPI_INVALID_ARGUMENT},
         {"set on a GPU that is not there", [&] { return Set(Gpu(7), 0, 50); }, NVAPI_EXPECTED_PHYSICAL_GPU_HANDLE},
         {"full name of a display handle",

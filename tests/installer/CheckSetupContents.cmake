@@ -1,4 +1,4 @@
-# Checks the shipped installer without running it (no 32-bit code runs here): it is a
+# Checks the shipped installer without running it (the installer tests run it): it is a
 # 32-bit program, and the files it carries, listed with 7-Zip (which reads NSIS installers),
 # are exactly the x86 plug-in, byte for byte, the sample settings, the uninstaller and
 # NSIS's helper for running icacls. Nothing of the simulated driver.
@@ -9,7 +9,7 @@ if(NOT SEVEN_ZIP)
 endif()
 foreach(file IN ITEMS "${SETUP}" "${PLUGIN}")
   if(NOT EXISTS "${file}")
-    message(FATAL_ERROR "${file} is missing: build the x86 preset first (scripts/test does)")
+    message(FATAL_ERROR "${file} is missing: build the x86 preset (cmake --build --preset x86)")
   endif()
 endforeach()
 

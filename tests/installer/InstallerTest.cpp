@@ -1,6 +1,7 @@
 // The installer as an administrator runs it: silently, as a child process, against a
 // "Winamp" folder of the test's own and the registry keys that tell where Winamp is. It is
-// the amd64 build of installer/Glowmeter.nsi, the script of the x86 installer that ships.
+// the installer of this build: in the x86 build the one that ships, in the x64 build an amd64
+// one made from the same script, installer/Glowmeter.nsi.
 // The program runs in a Wine prefix of its own (tests/installer/run-in-own-prefix), so the
 // Winamp keys, the uninstall entry and the Winamp folder under Program Files are never seen
 // by another test; each test still starts from, and leaves, a machine without them.
@@ -28,6 +29,10 @@ const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Unin
 const char kPlugin[] = "vis_glowmeter.dll";
 const char kSettings[] = "vis_glowmeter.ini";
 const char kUninstaller[] = "Uninstall Glowmeter.exe";
+// The registry an installer writes its uninstall entry to is that of its own architecture
+// (on 64-bit Windows the 32-bit installer's goes to the 32-bit registry), the same as this
+// program's, which is built for the installer's architecture.
+const REGSAM kSetupView = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
 
 // The installer's exit codes. 2 is NSIS's own for an install it aborted.
 const unsigned long kDone = 0, kAborted = 2, kWinampRunning = 3, kPluginInUse = 5;
@@ -82,7 +87,7 @@ bool KeyExists(HKEY root, const char* key, REGSAM view) {
 // A value of Glowmeter's uninstall entry as "sz:<text>" or "dword:<number>", "" when missing.
 std::string UninstallValue(const char* name) {
     HKEY h = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ | KEY_WOW64_64KEY, &h) != ERROR_SUCCESS) return "";
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ | kSetupView, &h) != ERROR_SUCCESS) return "";
     char data[1024] = {};
     DWORD type = 0, size = sizeof data - 1;
     const LONG got = RegQueryValueExA(h, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
@@ -150,7 +155,7 @@ protected:
     static void ForgetWinamp() {
         RegDeleteKeyExA(HKEY_CURRENT_USER, kWinampUserKey, KEY_WOW64_64KEY, 0);
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kWinampUninstallKey, KEY_WOW64_32KEY, 0);
-        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY, 0);
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView, 0);
         TempFolder::RemoveTree(DefaultWinampFolder());
     }
 
@@ -331,7 +336,7 @@ TEST_F(Installer, FailsWithoutWinampOrWhileItRunsAndInstallsNothing) {
 TEST_F(Installer, FailsWhenThePluginCannotBeReplacedAndRegistersNothing) {
     RegisterWinamp();
     ASSERT_EQ(Install().exitCode, kDone);
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY, 0);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView, 0);
     ASSERT_TRUE(TempFolder::WriteBytes(InPlugins(kPlugin), "an older plug-in"));
     // Held open by another host, with no sharing for writers.
     HANDLE held = CreateFileA(InPlugins(kPlugin).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -341,7 +346,7 @@ TEST_F(Installer, FailsWhenThePluginCannotBeReplacedAndRegistersNothing) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, kAborted);
     EXPECT_EQ(TempFolder::ReadBytes(InPlugins(kPlugin)), "an older plug-in");
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView));
 }
 
 TEST_F(Installer, SilentUninstallRemovesThePluginAndKeepsTheSettings) {
@@ -355,7 +360,7 @@ TEST_F(Installer, SilentUninstallRemovesThePluginAndKeepsTheSettings) {
     EXPECT_EQ(run.exitCode, kDone);
     EXPECT_EQ(TempFolder::Names(Plugins()), (std::set<std::string>{kSettings, "vis_other.dll"}));
     EXPECT_EQ(TempFolder::ReadBytes(InPlugins(kSettings)), edited);
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView));
     EXPECT_TRUE(TempFolder::Exists(winamp_ + "\\winamp.exe"));
 }
 
@@ -377,11 +382,11 @@ TEST_F(Installer, UninstallRefusesWhileThePluginIsInUse) {
         CloseHandle(held);
     }
     ExpectInstalledIn(winamp_);
-    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView));
 
     EXPECT_EQ(UninstallInPlace().exitCode, kDone);
     EXPECT_FALSE(TempFolder::Exists(InPlugins(kPlugin)));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView));
 }
 
 // --- the installer's windows --------------------------------------------------------------
@@ -530,7 +535,7 @@ TEST_F(Installer, UninstallAsksBeforeRemovingTheSettings) {
         EXPECT_NE(question.find(InPlugins(kSettings)), std::string::npos) << question;
         EXPECT_EQ(TempFolder::Exists(InPlugins(kSettings)), answer == IDNO);
         EXPECT_FALSE(TempFolder::Exists(InPlugins(kPlugin)));
-        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, kSetupView));
     }
 }
 

@@ -338,11 +338,9 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitLeavesTheRunUntilTheNextStart) {
             DWORD renderedAt = 0;
             HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
             HANDLE freed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        } run{dllPath, row.fromOtherThread};
 
-        HANDLE thread = CreateThread(
-            nullptr, 0,
-            [](void* param) -> DWORD {
+            // The run's thread (its start is stdcall on x86, which a lambda does not convert to).
+            static DWORD WINAPI Thread(void* param) {
                 Orphan& run = *static_cast<Orphan*>(param);
                 run.module = LoadLibraryA(run.dll.c_str());
                 auto get = reinterpret_cast<winampVisGetHeaderType>(
@@ -361,8 +359,10 @@ TEST_F(WinampLifecycle, UnloadWithoutQuitLeavesTheRunUntilTheNextStart) {
                 SetEvent(run.started);
                 WaitForSingleObject(run.freed, 10000);
                 return 0;
-            },
-            &run, 0, nullptr);
+            }
+        } run{dllPath, row.fromOtherThread};
+
+        HANDLE thread = CreateThread(nullptr, 0, Orphan::Thread, &run, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         ASSERT_EQ(WaitForSingleObject(run.started, 10000), WAIT_OBJECT_0);
         if (row.fromOtherThread) {

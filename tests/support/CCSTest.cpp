@@ -12,19 +12,21 @@ namespace {
 // Runs `work` on a thread of its own and returns its result (false if it does not finish
 // within 5 s).
 template <typename Work>
+struct WorkCall {
+    Work& work;
+    bool result;
+    // A thread's start (stdcall on x86: a lambda would not convert to it).
+    static DWORD WINAPI Run(void* param) {
+        auto* c = static_cast<WorkCall*>(param);
+        c->result = c->work();
+        return 0;
+    }
+};
+
+template <typename Work>
 bool OnOtherThread(Work work) {
-    struct Call {
-        Work& work;
-        bool result;
-    } call{work, false};
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* param) -> DWORD {
-            auto* c = static_cast<Call*>(param);
-            c->result = c->work();
-            return 0;
-        },
-        &call, 0, nullptr);
+    WorkCall<Work> call{work, false};
+    HANDLE thread = CreateThread(nullptr, 0, WorkCall<Work>::Run, &call, 0, nullptr);
     const bool finished = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
     CloseHandle(thread);
     return finished && call.result;
@@ -113,19 +115,17 @@ TEST(CCS, EnterSpinsUntilTheHolderLeavesAndCountsItsFailedAttempts) {
     struct Waiter {
         CCS lock;
         volatile LONG entered = 0;
-    } shared;
-    shared.lock.Create();
-    ASSERT_TRUE(shared.lock.TryEnter());
-    HANDLE worker = CreateThread(
-        nullptr, 0,
-        [](void* param) -> DWORD {
+        static DWORD WINAPI Run(void* param) {
             auto* w = static_cast<Waiter*>(param);
             w->lock.Enter();
             InterlockedExchange(&w->entered, 1);
             w->lock.Leave();
             return 0;
-        },
-        &shared, 0, nullptr);
+        }
+    } shared;
+    shared.lock.Create();
+    ASSERT_TRUE(shared.lock.TryEnter());
+    HANDLE worker = CreateThread(nullptr, 0, Waiter::Run, &shared, 0, nullptr);
     ASSERT_NE(worker, nullptr);
     // The worker is spinning once it has failed more than once; a worker that never started
     // (or got in) would never get there.

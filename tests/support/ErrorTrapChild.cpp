@@ -1,9 +1,12 @@
 // A program that makes a CSTR append fail and so ends in its error trap.
 //   error_trap_child.exe handler <marker file>   registers a handler that creates the file
 //   error_trap_child.exe none                    registers nothing
-// The text appended is 4 GiB - 1 characters long, more than the string's 32-bit length can
-// hold together with the one character already there. It costs 2 MiB: one block of 'a's is
-// mapped again and again into consecutive addresses, and a last block ends in the NUL.
+// In a 64-bit process the text appended is 4 GiB - 1 characters long, more than the string's
+// 32-bit length can hold together with the one character already there. A 32-bit process has
+// no room for such a text: there the text is 256 MiB long, and the address space is then
+// filled with reservations until no range of that size is left, so the copy can't be
+// allocated. Either costs 2 MiB: one block of 'a's is mapped again and again into
+// consecutive addresses, and a last block ends in the NUL.
 #include <windows.h>
 
 #include <cstring>
@@ -12,8 +15,9 @@
 
 namespace {
 
+constexpr bool kWide = sizeof(void*) == 8;
 constexpr SIZE_T kBlock = 1 << 20;
-constexpr SIZE_T kBlocks = 4096;
+constexpr SIZE_T kBlocks = kWide ? 4096 : 256;
 const char* g_Marker = nullptr;
 
 void CreateMarker() {
@@ -48,6 +52,12 @@ const char* HugeText() {
     return base;
 }
 
+// Reserves ranges of `size` bytes until none is left anywhere.
+void FillAddressSpace(SIZE_T size) {
+    while (VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) {
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +70,7 @@ int main(int argc, char** argv) {
         g_Marker = argv[2];
         s.RegisterErrorTrap(CreateMarker);
     }
+    if (!kWide) FillAddressSpace(kBlock * kBlocks);
     s.Append(text);
     return 12;  // the append came back: the trap did not end the process
 }

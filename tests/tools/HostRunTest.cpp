@@ -468,20 +468,24 @@ TEST_F(HostRun, AFolderAndTrackNamedOutsideTheAnsiCodePageWork) {
         << missing.err;
 }
 
+struct ProcessDialogSearch {
+    unsigned long pid;
+    HWND found;
+};
+BOOL CALLBACK MatchProcessDialog(HWND hwnd, LPARAM param) {
+    auto& s = *reinterpret_cast<ProcessDialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (owner == s.pid && std::string(cls) == "#32770") s.found = hwnd;
+    return s.found == nullptr;
+}
+
 // A dialog box of the child process, or null.
 HWND FindProcessDialog(unsigned long pid) {
-    struct Search { unsigned long pid; HWND found; } search{pid, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            char cls[32] = {};
-            GetClassNameA(hwnd, cls, sizeof cls);
-            if (owner == s.pid && std::string(cls) == "#32770") s.found = hwnd;
-            return s.found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ProcessDialogSearch search{pid, nullptr};
+    EnumWindows(MatchProcessDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

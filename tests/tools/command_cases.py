@@ -64,7 +64,8 @@ class Case:
         self.says, self.never, self.env, self.where, self.makes = says, never, env or {}, where, makes
 
 
-def cases(port, version):
+def cases(port, version, driver_name):
+    """`driver_name`: the driver library of the build's architecture (nvapi.dll on x86)."""
     monitor_port = "--port %d " % port
     good = "good.wav"
     return [
@@ -106,7 +107,8 @@ def cases(port, version):
         Case("simulated", "host --fast " + good, 0,
              ['the scenario file "junk.ini" (GLOWMETER_NVSIM) gives no display that reaches a GPU'],
              env={"GLOWMETER_NVSIM": "junk.ini"}),
-        Case("none", "host --fast " + good, 0, ["no NVIDIA driver library at ", "nvapi64.dll: the plug-in will light nothing"]),
+        Case("none", "host --fast " + good, 0,
+             ["no NVIDIA driver library at ", driver_name + ": the plug-in will light nothing"]),
         # glowmeter-monitor.
         Case("simulated", "monitor --help", 0, ["usage: glowmeter-monitor"]),
         Case("simulated", "monitor --bogus", 2, ["unknown option --bogus", "usage: glowmeter-monitor"]),
@@ -145,10 +147,11 @@ def cases(port, version):
         # (scripts/host and scripts/monitor hand other options to the tools, which refuse them
         # as above, once they have built them.)
         *[Case("simulated", "scripts/%s --help" % name, 0, ["usage: scripts/" + name])
-          for name in ("bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog", "test",
-                       "host", "monitor")],
+          for name in ("bench", "bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog",
+                       "test", "host", "monitor")],
         *[Case("simulated", "scripts/%s --bogus" % name, 2, ["unknown", "--bogus", "usage: scripts/" + name])
-          for name in ("bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog", "test")],
+          for name in ("bench", "bench-host", "bootstrap", "demo", "make-demo-audio", "package", "screenshot-dialog",
+                       "test")],
         Case("simulated", "scripts/test -R", 2, ["-R needs a pattern"]),
         Case("simulated", "scripts/test extra", 2, ["unknown argument extra"]),
         Case("simulated", "scripts/demo --frames", 2, ["--frames needs a value"]),
@@ -296,7 +299,9 @@ def main():
     work = tempfile.mkdtemp(prefix="glowmeter-cases-")
     try:
         make_files(work, args.build)
-        for case in cases(33000 + os.getpid() % 4000, build_version(args.build)):
+        x86 = os.path.exists(os.path.join(args.build, "simulated-driver", "nvapi.dll"))
+        driver_name = "nvapi.dll" if x86 else "nvapi64.dll"
+        for case in cases(33000 + os.getpid() % 4000, build_version(args.build), driver_name):
             if case.driver != args.driver:
                 continue
             faults = run(case, args, work)

@@ -2,7 +2,8 @@
 // eight lights at full speed while the UI thread opens the settings and applies them 300
 // times (each Apply restarts the run on its own thread); then 2,000 Init/Quit cycles within
 // one load, and 100 load/unload cycles. Prints the crashes (the program ends early), hangs,
-// access violations, the longest single Render and what the process holds before and after.
+// access violations, error boxes, the longest single Render and what the process holds
+// before and after.
 //
 //   bench_lifecycle [apply cycles] [init/quit cycles] [load cycles]
 #include <windows.h>
@@ -99,35 +100,61 @@ private:
     long long frame_ = 0;
 };
 
-BOOL CALLBACK IsSettingsDialog(HWND window, LPARAM found) {
-    char cls[16] = {}, text[32] = {};
+struct DialogSearch {
+    const char* caption;
+    HWND found;
+};
+
+// The caption is read with InternalGetWindowText, which sends no message: the windows belong
+// to the UI thread, which at the end of a cycle waits for the clicker without dispatching.
+BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    char cls[16] = {};
     GetClassNameA(window, cls, sizeof cls);
-    GetWindowTextA(window, text, sizeof text);
-    if (std::string(cls) != "#32770" || std::string(text) != "Glowmeter" || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
+    if (std::string(cls) != "#32770" || !IsWindowVisible(window)) return TRUE;
+    wchar_t text[32] = {};
+    InternalGetWindowText(window, text, 32);
+    for (int i = 0; search->caption[i] || text[i]; ++i)
+        if (text[i] != static_cast<wchar_t>(search->caption[i])) return TRUE;
+    search->found = window;
     return FALSE;
 }
 
-HWND FindSettingsDialog(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(thread, IsSettingsDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
+// A visible dialog box of `thread` with this caption: the settings dialog ("Glowmeter"), or
+// the plug-in's error box ("ERROR"; message boxes are dialogs too).
+HWND FindDialog(DWORD thread, const char* caption) {
+    DialogSearch search{caption, nullptr};
+    EnumThreadWindows(thread, MatchDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Presses Apply with a new Decay once the dialog of `thread` is up; a dialog that never
-// comes, or never goes, is a hang (and is ended, so the program goes on).
+// comes, or never goes, is a hang (and is ended, so the program goes on). An error box that
+// the Apply brings up ("Save config error.", "Load config error.") is counted and closed, as
+// a user would, so the program goes on.
 struct Clicker {
     DWORD thread;
     unsigned decay;
     volatile LONG done = 0;
     bool hung = false;
+    int errorBoxes = 0;
+    HWND closedBox = nullptr;
+
+    void CloseErrorBox() {
+        HWND box = FindDialog(thread, "ERROR");
+        if (!box || box == closedBox) return;
+        ++errorBoxes;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        closedBox = box;
+    }
 
     static DWORD WINAPI Main(void* param) {
         auto* self = static_cast<Clicker*>(param);
         const DWORD start = GetTickCount();
         HWND dialog = nullptr;
         while (!dialog && GetTickCount() - start < kDialogWaitMs) {
-            dialog = FindSettingsDialog(self->thread);
+            self->CloseErrorBox();
+            dialog = FindDialog(self->thread, "Glowmeter");
             if (!dialog) Sleep(1);
         }
         if (!dialog) {
@@ -137,7 +164,10 @@ struct Clicker {
         SetDlgItemInt(dialog, IDC_DECAY, self->decay, FALSE);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         const DWORD clicked = GetTickCount();
-        while (!self->done && GetTickCount() - clicked < kDialogWaitMs) Sleep(1);
+        while (!self->done && GetTickCount() - clicked < kDialogWaitMs) {
+            self->CloseErrorBox();
+            Sleep(1);
+        }
         if (!self->done) {
             self->hung = true;
             EndDialog(dialog, 0);
@@ -210,6 +240,7 @@ int main(int argc, char** argv) {
 
     // Configure + Apply while the visualization renders at full speed.
     int hangs = 0;
+    int errorBoxes = 0;
     Music music;
     VisRunOptions run;
     run.plugin = dll;
@@ -227,6 +258,7 @@ int main(int argc, char** argv) {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
         hangs += clicker.hung;
+        errorBoxes += clicker.errorBoxes;
     }
     const DWORD applyMs = GetTickCount() - applyStart;
     vis.RequestStop();
@@ -254,8 +286,8 @@ int main(int argc, char** argv) {
                 applyCycles, applyMs / 1000.0, rendered.frames, rendered.longestRenderMs);
     std::printf("  %d Init/Quit cycles: %.1f s\n", initQuitCycles, cyclesMs / 1000.0);
     std::printf("  %d load/unload cycles\n", loadCycles);
-    std::printf("  crashes 0, hangs %d, access violations %ld, HALOSEQ messages %ld\n", hangs,
-                static_cast<long>(g_AccessViolations), static_cast<long>(player.Count()));
+    std::printf("  crashes 0, hangs %d, access violations %ld, error boxes %d, HALOSEQ messages %ld\n", hangs,
+                static_cast<long>(g_AccessViolations), errorBoxes, static_cast<long>(player.Count()));
     PrintFigures("at the start", start);
     PrintFigures("after the Apply cycles", afterApply);
     PrintFigures("after the Init/Quit cycles", afterInitQuit);
