@@ -41,14 +41,15 @@ const char kTwoLights[] =
     "[DEVICE1]\r\nEnable=1\r\nDisplay=0\r\nGPU=0\r\nAttribute=1\r\nChannel=2\r\n";
 
 // A square wave: `high` for the first half of every 40 frames, -high and below for the other
-// half, one step deeper each period over eight periods. So two frames of the host are alike
-// only when they start a multiple of 320 samples apart (40 ms at 8000 Hz), as with music; a
-// pure square wave gives the same rows every period, and rows that stay the same for half a
-// second are a host whose music has stopped.
+// half, one step deeper each period over 29 periods. So two frames of the host are alike only
+// when they start a multiple of 1160 samples apart (145 ms at 8000 Hz), as with music. A
+// shorter cycle of a round length (40 ms) let a host whose sleeps end on a coarse timer tick
+// hand the same rows every frame; rows that stay the same for half a second are a host whose
+// music has stopped.
 std::function<int(size_t, unsigned)> Square(int leftHigh, int rightHigh) {
     return [=](size_t frame, unsigned channel) {
         const int high = channel == 0 ? leftHigh : rightHigh;
-        return frame % 40 < 20 ? high : -high - static_cast<int>(frame / 40 % 8);
+        return frame % 40 < 20 ? high : -high - static_cast<int>(frame / 40 % 29);
     };
 }
 
