@@ -12,6 +12,10 @@ constexpr int kSlotNameSize = 64;
 enum : int32_t { kAttributeLogo = 0, kAttributeSli = 1, kAttributeZones = 2 };
 // Channel codes: the audio that feeds a light.
 enum : int32_t { kChannelDisable = 0, kChannelLeft = 1, kChannelRight = 2, kChannelBoth = 3 };
+// The shortest time from one write of a board's illumination zones to the next that boards
+// take (they ignore a write that comes sooner): the ZoneGap setting's default, and the gap
+// the light test keeps.
+constexpr unsigned kBoardZoneGapMs = 30;
 
 struct DEVICECFG {
     int32_t Enable;     // 0 or 1: the slot drives its light
@@ -35,7 +39,7 @@ struct PLUGINCFG {
     uint32_t Decay;        // divisor of each frame's second brightness value
     int32_t PlayerEnable;  // non-zero: pause HALOSEQ while rendering
     uint32_t PlayerWait;   // seconds without a frame before HALOSEQ may resume
-    uint32_t ZoneGap;      // milliseconds between two sets of one GPU's illumination zones
+    uint32_t ZoneGap;      // milliseconds between two sets of one GPU's illumination zones (kBoardZoneGapMs)
     DEVICECFG Devices[kDeviceSlots];
     DEVICEMETER DeviceMeters[kDeviceSlots];  // slot i's band and zone colour
     // The meter (meter/MeterSettings.h); every default gives the meter as it always was.

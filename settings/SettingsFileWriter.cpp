@@ -15,6 +15,11 @@ constexpr size_t kWrittenBlock = 1024;  // room for the texts of a whole save at
 // profile functions take no line ends inside a value).
 constexpr wchar_t kRemoved[] = L"\n";
 constexpr char kRemovedNarrow[] = "\n";
+// A program that reads the file for a moment (the module's own start reading its settings,
+// a virus scanner, a backup) may hold it without letting it be replaced: the replacing
+// rename is tried again for this long before the save counts as failed.
+constexpr DWORD kReplaceTries = 25;
+constexpr DWORD kReplaceRetryMs = 10;
 
 // The names and values written here are plain ASCII, as the read-back sees them.
 size_t NarrowLength(const wchar_t* text) { return std::wcslen(text) + 1; }
@@ -188,7 +193,13 @@ bool SettingsFileWriter::ReadBack() const {
 // (which an installer may have set to let every user write the file) is carried over first.
 bool SettingsFileWriter::Replace() {
     CarryAccessList(path_, copy_);
-    return MoveFileExW(copy_, path_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (DWORD attempt = 1;; ++attempt) {
+        if (MoveFileExW(copy_, path_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || attempt == kReplaceTries) return false;
+        Sleep(kReplaceRetryMs);
+    }
 }
 
 void SettingsFileWriter::Discard() {

@@ -57,7 +57,7 @@ constexpr SettingKey kSettingKeys[kSettingKeyCount] = {
     // The shortest gap between two zone sets of a GPU (boards ignore sets that come faster):
     // read but never written, like Debug, a hand edit for a board that needs another gap.
     Ranged(SettingId::kZoneGap, kGlobal, "GLOBAL", "ZoneGap", kUnsigned,
-           offsetof(PLUGINCFG, ZoneGap), 30, 0, 1000, kKeyLoaded),
+           offsetof(PLUGINCFG, ZoneGap), kBoardZoneGapMs, 0, 1000, kKeyLoaded),
     Number(SettingId::kPlayerEnable, kGlobal, "HALOSEQ", "Enable", kSigned,
            offsetof(PLUGINCFG, PlayerEnable), 1, kLoadedSavedEdited),
     Ranged(SettingId::kPlayerWait, kGlobal, "HALOSEQ", "Wait", kUnsigned,

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/WinampVis.h"
 #include "settings/ConfigFile.h"
 #include "settings/PluginCfg.h"
 #include "settings/SettingsFileWriter.h"
+#include "support/FineClock.h"
 #include "support/ProfileText.h"
 #include "tests/common/PluginCopy.h"
 #include "tests/common/ProgramFiles.h"
@@ -313,6 +315,25 @@ TEST_F(ConfigFile, SaveIntoAFileHeldByAnotherProgramFailsAndKeepsIt) {
     EXPECT_EQ(SaveConfig(&module), 0);
     CloseHandle(holder);
     EXPECT_EQ(TempFolder::ReadBytes(ini), before);
+}
+
+// A program that holds the file for a moment (the module's own start reading it, a scanner)
+// does not make the save fail: the file is replaced once it is let go.
+TEST_F(ConfigFile, SaveIntoAFileHeldForAMomentWaitsForIt) {
+    ASSERT_TRUE(TempFolder::WriteBytes(ini, "[GLOBAL]\r\nDecay=3\r\n"));
+    ASSERT_EQ(LoadConfig(&module), 1);
+    g_LiveConfig.Decay = 7;
+
+    HANDLE holder = CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::thread reader([holder] {
+        const double until = FineClockMs() + 60;  // the reader's moment with the file
+        while (FineClockMs() < until) Sleep(1);
+        CloseHandle(holder);
+    });
+    EXPECT_EQ(SaveConfig(&module), 1);
+    reader.join();
+    EXPECT_EQ(GetPrivateProfileIntA("GLOBAL", "Decay", 0, ini.c_str()), 7);
 }
 
 TEST_F(ConfigFile, SaveIntoAReadOnlyFileFailsAndKeepsTheFile) {
