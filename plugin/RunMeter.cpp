@@ -2,10 +2,14 @@
 
 #include "plugin/PeakScan.h"
 #include "plugin/PluginState.h"
+#include "plugin/SilentRows.h"
 
 Meter g_Meter;
 
 namespace {
+
+// The frame before had rows on the zero line.
+bool g_RowsWereSilent = false;
 
 MeterChannel ChannelOf(const DEVICECFG& slot) {
     if (!slot.Enable) return MeterChannel::kNone;
@@ -27,19 +31,15 @@ bool SameSettings(MeterSettings a, MeterSettings b) {
     return true;
 }
 
-bool IsSilent(const unsigned char* row) {
-    for (int i = 0; i < kWaveformSamples; ++i)
-        if (row[i] != 0) return false;
-    return true;
-}
-
 // Each enabled slot's value of the frame into the hold: the meter's, or 0 for every slot the
-// meter feeds (`dark`).
+// meter feeds (`dark`, after what the hold had is forgotten).
 void HoldValues(bool dark) {
+    if (dark) g_MeterHold.Clear();
+    const MeterSettings& settings = g_Meter.Settings();
     for (int i = 0; i < kDeviceSlots; ++i) {
         if (!g_LiveConfig.Devices[i].Enable) continue;
-        const int value = g_Meter.Value(i);
-        g_MeterHold.Take(i, dark && value != LightMeter::kNoOutput ? 0 : value);
+        const bool fed = settings.lights[i].channel != MeterChannel::kNone;
+        g_MeterHold.Take(i, dark && fed ? 0 : g_Meter.Value(i));
     }
 }
 
@@ -58,7 +58,10 @@ MeterSettings MeterSettingsOf(const PLUGINCFG& cfg) {
     return settings;
 }
 
-void StartMeter() { g_Meter.Configure(MeterSettingsOf(g_LiveConfig)); }
+void StartMeter() {
+    g_Meter.Configure(MeterSettingsOf(g_LiveConfig));
+    g_RowsWereSilent = false;
+}
 
 void FollowMeterSettings() {
     const MeterSettings wanted = MeterSettingsOf(g_LiveConfig);
@@ -70,7 +73,7 @@ bool MeterRemembers() {
     return settings.response != kResponseOriginal || settings.delayMs > 0;
 }
 
-void MeasureFrame(const winampVisModule& module, double nowMs) {
+bool MeasureFrame(const winampVisModule& module, double nowMs) {
     MeterFrame frame;
     for (int c = 0; c < 2; ++c) {
         frame.rows[c] = module.waveformData[c];
@@ -79,7 +82,11 @@ void MeasureFrame(const winampVisModule& module, double nowMs) {
     frame.sampleRate = module.sRate;
     frame.clockMs = nowMs;
     g_Meter.Frame(frame);
-    HoldValues(MeterRemembers() && IsSilent(module.waveformData[0]) && IsSilent(module.waveformData[1]));
+    const bool silent = RowsAreSilent(module.waveformData);
+    const bool silenceStarts = silent && !g_RowsWereSilent;
+    g_RowsWereSilent = silent;
+    HoldValues(silent && (silenceStarts || MeterRemembers()));
+    return silenceStarts;
 }
 
 bool MeasureSilence(double nowMs) {
@@ -87,10 +94,10 @@ bool MeasureSilence(double nowMs) {
     silence.clockMs = nowMs;
     g_Meter.Frame(silence);
     HoldValues(false);
-    for (int i = 0; i < kMeterLights; ++i) {
-        const int value = g_Meter.Value(i);
-        if (value != LightMeter::kNoOutput && value != 0) return false;
-    }
+    // A light the meter feeds is dark at 0 only: while a delay fills again (settings changed
+    // during the fade) it has no output yet, and the fade goes on.
+    for (int i = 0; i < kMeterLights; ++i)
+        if (g_Meter.Settings().lights[i].channel != MeterChannel::kNone && g_Meter.Value(i) != 0) return false;
     return true;
 }
 

@@ -8,8 +8,8 @@
 // Two moments differ from a frame of music when the meter carries the music into later
 // frames (a response other than Original, or a delay):
 // - rows on the zero line (Winamp's last frame when the music stops, after which it calls no
-//   more) give every light 0 at once: the lights must not stay lit at what the response or
-//   the delay still held;
+//   more) give every light 0: the lights must not stay lit at what the response or the delay
+//   still held;
 // - a stopped track (the host repeats its last rows, MusicWatch.h) is measured as silence,
 //   frame by frame, so the lights go dark through the response and the delay.
 // The run's threads only.
@@ -35,8 +35,11 @@ void FollowMeterSettings();
 // Whether the meter carries a frame's music into later frames (a response or a delay).
 bool MeterRemembers();
 
-// One frame of music at `nowMs` of the frame path's clock.
-void MeasureFrame(const winampVisModule& module, double nowMs);
+// One frame of music at `nowMs` of the frame path's clock. True when its rows are the first on
+// the zero line after rows that were not (Winamp's last frame when the music stops): whatever
+// the meter, every light it feeds then holds 0 alone, and the lights are to be set at once,
+// at the module's pace or not, since no frame may follow.
+bool MeasureFrame(const winampVisModule& module, double nowMs);
 
 // One frame of a stopped track at `nowMs`, measured as silence; true when every light the
 // meter feeds shows 0 (dark).

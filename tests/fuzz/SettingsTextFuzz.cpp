@@ -76,10 +76,9 @@ void LookUpTheTable(const char* text, size_t length, int slotShown) {
             std::unique_ptr<char[]> value(new char[valueSize]);
             if (!FindProfileValue(text, length, exactSection.get(), exactName.get(), value.get(), valueSize)) continue;
             if (key.type == KeyType::kText) {
-                // A text the key refuses loads as its default; one it takes, as it stands.
-                const char* forced = ForcedText(key, value.get());
-                FuzzCheck(forced == value.get() || std::strcmp(forced, key.fallbackText) == 0,
-                          "a text loads as itself or as its key's default");
+                // What loads (the text as it stands, or the key's default for a text the key
+                // refuses) goes whole into the record's field.
+                FuzzCheck(std::strlen(ForcedText(key, value.get())) < key.size, "a text that loads fits its field");
                 continue;
             }
 

@@ -177,15 +177,21 @@ TEST_F(MeterRun, EachLightMeasuresItsBand) {
 // delay the lights show the music 200 ms late, then fall, update by update, to dark; then the
 // driver hears nothing more. The same file without a response or delay darkens at once.
 TEST_F(MeterRun, AStoppedTrackEndsDarkThroughTheResponseAndTheDelay) {
-    struct Case { const char* global; double darkBy; size_t steps; };
-    const Case cases[] = {{"Response=2\r\nDelay=200\r\n", 7000, 30}, {"Response=1\r\n", 2500, 5}, {"", 1500, 1}};
+    // `delayLater`: the delay the settings change to during the fade (a cancelled dialog's
+    // reload), which starts the meter afresh with an empty delay; 0 for none.
+    struct Case { const char* global; double darkBy; size_t steps; unsigned delayLater; };
+    const Case cases[] = {{"Response=2\r\nDelay=200\r\n", 7000, 30, 0},
+                          {"Response=2\r\nDelay=200\r\n", 3000, 10, 400},
+                          {"Response=1\r\n", 2500, 5, 0},
+                          {"", 1500, 1, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.global);
+        SCOPED_TRACE(testing::Message() << c.global << " later delay " << c.delayLater);
         StartFromFile(File(c.global, "[DEVICE0]\r\nEnable=1\r\nChannel=1\r\n"));
         for (double at = 0; at < 1000; at += kFrameMs) Music(at, 120);
         std::vector<int> levels;  // from the stop on: half a second of the same rows
         double lastCall = 0;
         for (double at = 1000; at < 12000; at += kFrameMs) {
+            if (c.delayLater && at == 2000) g_LiveConfig.Delay = c.delayLater;
             const Sets sets = Render(at);  // the same rows again and again
             if (!DriverCalls().empty()) lastCall = at;
             if (!sets.empty() && at >= 1500) levels.push_back(LevelOn(sets));
@@ -201,16 +207,19 @@ TEST_F(MeterRun, AStoppedTrackEndsDarkThroughTheResponseAndTheDelay) {
     }
 }
 
-// Winamp ends the music with one silent frame and calls no more: with a response or a delay
-// that still holds the music, that frame sets the lights dark at once.
+// Winamp ends the music with one silent frame and calls no more: that frame sets the lights
+// dark at once, whether the module's pace is due or not, with the original meter as with a
+// response or a delay that still holds the music.
 TEST_F(MeterRun, WinampsLastSilentFrameDarkensALightThatStillHoldsTheMusic) {
-    for (const char* global : {"Response=2\r\n", "Delay=300\r\n", "Response=1\r\nDelay=500\r\nGain=12\r\n"}) {
-        SCOPED_TRACE(global);
-        StartFromFile(File(global, "[DEVICE0]\r\nEnable=1\r\nChannel=3\r\n"));
-        for (double at = 0; at < 1000; at += kFrameMs) Music(at, 120, 120);
-        std::memset(module.waveformData, 0, sizeof module.waveformData);
-        EXPECT_EQ(Render(1000), (Sets{{0, 0, 0}, {0, 0, 0}}));
-        Quit(&module);
+    for (const char* global : {"", "Response=2\r\n", "Delay=300\r\n", "Response=1\r\nDelay=500\r\nGain=12\r\n"}) {
+        for (double silentAt : {1000.0, 970.0}) {  // due, and 20 ms after the last update
+            SCOPED_TRACE(testing::Message() << global << " silent frame at " << silentAt);
+            StartFromFile(File(global, "[DEVICE0]\r\nEnable=1\r\nChannel=3\r\n"));
+            for (double at = 0; at < 1000; at += kFrameMs) Music(at, 120, 120);
+            std::memset(module.waveformData, 0, sizeof module.waveformData);
+            EXPECT_EQ(Render(silentAt), (Sets{{0, 0, 0}, {0, 0, 0}}));
+            Quit(&module);
+        }
     }
 }
 
