@@ -274,6 +274,33 @@ TEST_F(PlayerRun, RepeatedRowsStopTheStampsSoThePlayerResumesUntilTheMusicReturn
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
 }
 
+// With a meter that remembers, a stopped track's lights fall through the response: the frames
+// of that fall are stamped (the lights are still the module's), and the player's wait starts
+// from the last of them.
+TEST_F(PlayerRun, AFallThroughTheResponseIsStampedAndThePlayerWaitsFromItsEnd) {
+    PLUGINCFG cfg = testrun::OneLeftLogoLight();
+    cfg.PlayerEnable = 1;
+    cfg.PlayerWait = 5;
+    cfg.Response = 2;  // Peak: 20 dB in 1.7 s
+    Configure(cfg);
+    SetRenderClock(TestRenderClock);
+    StartPlayer();
+    Init(&module);
+    const auto frameAt = [&](unsigned ms) {
+        g_RenderNow = ms;
+        Frame(100000 + ms);
+    };
+    for (unsigned ms = 0; ms <= 7000; ms += 50) frameAt(ms);
+    const unsigned fallEnd = g_Player.lastRenderTick;
+    EXPECT_GT(fallEnd, 102000u) << "the frames of the fall were stamped";
+    for (unsigned ms = 7050; ms <= 9000; ms += 50) frameAt(ms);
+    EXPECT_EQ(g_Player.lastRenderTick, fallEnd) << "nothing stamped once the lights are dark";
+    Tick(fallEnd + 5000);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
+    Tick(fallEnd + 5001);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
+}
+
 TEST_F(PlayerRun, QuitThenInitGivesResumeThenPauseFromAFreshState) {
     StartPlayer();
     Init(&module);
