@@ -89,6 +89,13 @@ struct PlayerRun : ::testing::Test {
         Render(&module);
     }
 
+    // A frame at `ms` of the frame path's clock (SetRenderClock(TestRenderClock)), which runs
+    // with the player's from 0 at the player's 100000.
+    void FrameAt(unsigned ms) {
+        g_RenderNow = ms;
+        Frame(100000 + ms);
+    }
+
     // A frame of new rows that is stamped while the timer's thread ticks: a tick that holds
     // the render lock at that moment costs the frame its stamp, so the frame comes again.
     void StampedFrame(unsigned at) {
@@ -251,14 +258,9 @@ TEST_F(PlayerRun, RepeatedRowsStopTheStampsSoThePlayerResumesUntilTheMusicReturn
     SetRenderClock(TestRenderClock);
     StartPlayer();
     Init(&module);
-    // The frame path's clock runs with the player's, from 0 at the player's 100000.
-    const auto frameAt = [&](unsigned ms) {
-        g_RenderNow = ms;
-        Frame(100000 + ms);
-    };
-    for (unsigned ms = 0; ms < 550; ms += 50) frameAt(ms);
+    for (unsigned ms = 0; ms < 550; ms += 50) FrameAt(ms);
     EXPECT_EQ(g_Player.lastRenderTick, 100500u) << "the repeat's first half second is music";
-    for (unsigned ms = 550; ms <= 7000; ms += 50) frameAt(ms);
+    for (unsigned ms = 550; ms <= 7000; ms += 50) FrameAt(ms);
     EXPECT_EQ(g_Player.lastRenderTick, 100500u);
     ExpectState(1, 0);
     Tick(105500);
@@ -268,7 +270,7 @@ TEST_F(PlayerRun, RepeatedRowsStopTheStampsSoThePlayerResumesUntilTheMusicReturn
     ExpectState(0, 1);
 
     testrun::SetWaveform(module, 61, 60);
-    frameAt(7050);
+    FrameAt(7050);
     ExpectState(1, 1);
     Tick(107100);
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
@@ -286,14 +288,10 @@ TEST_F(PlayerRun, AFallThroughTheResponseIsStampedAndThePlayerWaitsFromItsEnd) {
     SetRenderClock(TestRenderClock);
     StartPlayer();
     Init(&module);
-    const auto frameAt = [&](unsigned ms) {
-        g_RenderNow = ms;
-        Frame(100000 + ms);
-    };
-    for (unsigned ms = 0; ms <= 7000; ms += 50) frameAt(ms);
+    for (unsigned ms = 0; ms <= 7000; ms += 50) FrameAt(ms);
     const unsigned fallEnd = g_Player.lastRenderTick;
     EXPECT_GT(fallEnd, 102000u) << "the frames of the fall were stamped";
-    for (unsigned ms = 7050; ms <= 9000; ms += 50) frameAt(ms);
+    for (unsigned ms = 7050; ms <= 9000; ms += 50) FrameAt(ms);
     EXPECT_EQ(g_Player.lastRenderTick, fallEnd) << "nothing stamped once the lights are dark";
     Tick(fallEnd + 5000);
     EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
