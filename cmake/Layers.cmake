@@ -14,9 +14,9 @@ set(GLOWMETER_BUILDS_ON_sdk "")
 set(GLOWMETER_BUILDS_ON_support "")
 set(GLOWMETER_BUILDS_ON_meter sdk)
 set(GLOWMETER_BUILDS_ON_client support)
-set(GLOWMETER_BUILDS_ON_settings support sdk)
-set(GLOWMETER_BUILDS_ON_gpu settings support)
-set(GLOWMETER_BUILDS_ON_dialog gpu settings support)
+set(GLOWMETER_BUILDS_ON_settings meter support sdk)
+set(GLOWMETER_BUILDS_ON_gpu settings meter support)
+set(GLOWMETER_BUILDS_ON_dialog gpu settings meter support)
 set(GLOWMETER_BUILDS_ON_plugin dialog gpu client settings meter support sdk)
 
 # glowmeter_layer_globs(<out> <root> <folder>...): the patterns of the files whose includes are

@@ -26,6 +26,19 @@
 #define IDC_CHANNEL 1207
 // Pulses the shown slot's light (an addition to the dialog's original controls).
 #define IDC_TEST 1208
+// What the slot's light measures, and the colour of its zones (additions).
+#define IDC_BAND 1209
+#define IDC_COLOUR 1210
+#define IDC_COLOUR_SWATCH 1211
+#define IDC_COLOUR_CHOOSE 1212
+
+// The meter, for every light (additions).
+#define IDC_GAIN 1300
+#define IDC_GAIN_SPIN 1301
+#define IDC_AUTO_GAIN 1302
+#define IDC_RESPONSE 1303
+#define IDC_DELAY 1304
+#define IDC_DELAY_SPIN 1305
 
 // Buttons besides Apply (IDOK, 1) and Cancel (IDCANCEL, 2).
 #define IDC_ABOUT 2000

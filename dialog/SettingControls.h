@@ -4,12 +4,14 @@
 // stores the working copy through this table in its order; every key that the table of
 // settings keys marks as edited (kKeyEdited, settings/SettingsKeys.cpp) has one row.
 #include "dialog/Resource.h"
+#include "meter/MeterSettings.h"
 #include "settings/SettingsKeys.h"
 
 enum class ControlKind {
     kCheck,   // a check box: checked is 1, else 0
     kNumber,  // an edit with its up-down: the number as a decimal, signed as the key is
     kList,    // a drop-down list: the selected entry's index, -1 for none
+    kColour,  // the zone colour's list, swatch and chooser (dialog/ColourChoice.h): the key's text
 };
 
 struct SettingControl {
@@ -31,4 +33,10 @@ inline constexpr SettingControl kSettingControls[] = {
     {SettingId::kSlotGpu, ControlKind::kNumber, IDC_GPU, IDC_GPU_SPIN, 0, 8},
     {SettingId::kSlotAttribute, ControlKind::kList, IDC_ATTRIBUTE, 0, 0, 0},
     {SettingId::kSlotChannel, ControlKind::kList, IDC_CHANNEL, 0, 0, 0},
+    {SettingId::kGain, ControlKind::kNumber, IDC_GAIN, IDC_GAIN_SPIN, kGainDbMin, kGainDbMax},
+    {SettingId::kAutoGain, ControlKind::kCheck, IDC_AUTO_GAIN, 0, 0, 0},
+    {SettingId::kResponse, ControlKind::kList, IDC_RESPONSE, 0, 0, 0},
+    {SettingId::kDelay, ControlKind::kNumber, IDC_DELAY, IDC_DELAY_SPIN, 0, kDelayMsMax},
+    {SettingId::kSlotBand, ControlKind::kList, IDC_BAND, 0, 0, 0},
+    {SettingId::kSlotColour, ControlKind::kColour, IDC_COLOUR, 0, 0, 0},
 };

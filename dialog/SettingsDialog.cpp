@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dialog/AboutBox.h"
+#include "dialog/ColourChoice.h"
 #include "dialog/DeviceList.h"
 #include "dialog/LightTest.h"
 #include "dialog/SettingControls.h"
@@ -21,6 +22,9 @@ unsigned g_CurrentSlot = 0;
 unsigned g_DetectedCount = 0;
 
 const char* const kChannelNames[] = {"Disable", "Left", "Right", "Both"};
+// The meter's lists, an entry's index its code (meter/MeterSettings.h).
+const char* const kResponseNames[] = {"Original", "VU", "Peak"};
+const char* const kBandNames[] = {"All", "Bass", "Mid", "Treble"};
 
 void ShowCheck(HWND dialog, int id, int32_t value) {
     CheckDlgButton(dialog, id, value ? BST_CHECKED : BST_UNCHECKED);
@@ -72,11 +76,16 @@ void FillAttributeList(HWND dialog) {
 void ShowControls(HWND dialog, unsigned slot) {
     for (const SettingControl& control : kSettingControls) {
         const SettingKey& key = Key(control.key);
+        if (control.kind == ControlKind::kColour) {
+            ShowColour(dialog, KeyText(g_WorkConfig, key, static_cast<int>(slot)));
+            continue;
+        }
         const uint32_t value = KeyNumber(g_WorkConfig, key, static_cast<int>(slot));
         switch (control.kind) {
             case ControlKind::kCheck: ShowCheck(dialog, control.id, static_cast<int32_t>(value)); break;
             case ControlKind::kNumber: ShowNumber(dialog, control, key, value); break;
             case ControlKind::kList: ShowSelection(dialog, control.id, static_cast<int32_t>(value)); break;
+            case ControlKind::kColour: break;
         }
     }
 }
@@ -85,11 +94,18 @@ void ShowControls(HWND dialog, unsigned slot) {
 void StoreControls(HWND dialog, unsigned slot) {
     for (const SettingControl& control : kSettingControls) {
         const SettingKey& key = Key(control.key);
+        if (control.kind == ControlKind::kColour) {
+            char text[kZoneColourTextSize];
+            StoreColour(dialog, text, sizeof text);
+            SetKeyText(g_WorkConfig, key, static_cast<int>(slot), text);
+            continue;
+        }
         uint32_t value = 0;
         switch (control.kind) {
             case ControlKind::kCheck: value = static_cast<uint32_t>(ReadCheck(dialog, control.id)); break;
             case ControlKind::kNumber: value = ReadNumber(dialog, control.id, key); break;
             case ControlKind::kList: value = static_cast<uint32_t>(ReadSelection(dialog, control.id)); break;
+            case ControlKind::kColour: break;
         }
         SetKeyNumber(g_WorkConfig, key, static_cast<int>(slot), value);
     }
@@ -133,23 +149,36 @@ void ShowDetection(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_DETECT_STATUS, text);
 }
 
-// The Test button stands last in the template, after the original controls; the tab order
-// takes it right after the device list, beside which it stands.
-void PlaceTestAfterDeviceList(HWND dialog) {
-    SetWindowPos(GetDlgItem(dialog, IDC_TEST), GetDlgItem(dialog, IDC_DEVICE_LIST), 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+// The controls added to the dialog stand after the original ones in the template; the tab
+// order takes each where it stands: the Test button after the device list, the meter's group
+// after the HALOSEQ group, the band and the colour after the channel.
+struct TabPlace { int control; int after; };
+constexpr TabPlace kTabPlaces[] = {
+    {IDC_TEST, IDC_DEVICE_LIST},   {IDC_GAIN, IDC_PLAYER_WAIT_SPIN}, {IDC_GAIN_SPIN, IDC_GAIN},
+    {IDC_AUTO_GAIN, IDC_GAIN_SPIN}, {IDC_RESPONSE, IDC_AUTO_GAIN},    {IDC_DELAY, IDC_RESPONSE},
+    {IDC_DELAY_SPIN, IDC_DELAY},   {IDC_BAND, IDC_CHANNEL},          {IDC_COLOUR, IDC_BAND},
+    {IDC_COLOUR_SWATCH, IDC_COLOUR}, {IDC_COLOUR_CHOOSE, IDC_COLOUR_SWATCH},
+};
+
+void PlaceAddedControlsInTabOrder(HWND dialog) {
+    for (const TabPlace& place : kTabPlaces)
+        SetWindowPos(GetDlgItem(dialog, place.control), GetDlgItem(dialog, place.after), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void OnInitDialog(HWND dialog) {
     SetWindowTextA(dialog, "Glowmeter");
     g_CurrentSlot = 0;
     ResetLightTest();
-    PlaceTestAfterDeviceList(dialog);
+    PlaceAddedControlsInTabOrder(dialog);
     ShowDetection(dialog);
     FillDeviceList(dialog);
     FitDropDownToNames(dialog, IDC_DEVICE_LIST);
     FillAttributeList(dialog);
     FillList(dialog, IDC_CHANNEL, kChannelNames);
+    FillList(dialog, IDC_RESPONSE, kResponseNames);
+    FillList(dialog, IDC_BAND, kBandNames);
+    StartColourChoice(dialog);
     ShowSelection(dialog, IDC_DEVICE_LIST, static_cast<int32_t>(g_CurrentSlot));
     ShowControls(dialog, g_CurrentSlot);
     ShowWindow(dialog, SW_SHOW);
@@ -170,6 +199,8 @@ void OnClick(HWND dialog, HWND control) {
         // The light as the controls show it now, edits not yet stored included.
         StoreControls(dialog, g_CurrentSlot);
         ToggleLightTest(dialog, g_WorkConfig.Devices[g_CurrentSlot]);
+    } else if (control == GetDlgItem(dialog, IDC_COLOUR_CHOOSE)) {
+        ChooseZoneColour(dialog);
     }
 }
 
@@ -212,10 +243,14 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
             if (wParam != kLightTestTimer) return 0;
             StepLightTest(dialog);
             return 1;
+        case WM_CTLCOLORSTATIC:
+            // The swatch in its colour; every other static as the system paints it.
+            return reinterpret_cast<INT_PTR>(SwatchBrush(dialog, reinterpret_cast<HWND>(lParam)));
         case WM_DESTROY:
             // However the dialog ends (a host or a watchdog may end it without Apply or
             // Cancel), the tested light gets the user's lighting back.
             EndLightTest(dialog);
+            EndColourChoice();
             return 0;
         default:
             return 0;

@@ -79,6 +79,7 @@ Light* CNVGF::LightFor(int attribute) {
     EndLight();
     light_ = MakeLight(attribute, lightStorage_);
     lightAttribute_ = attribute;
+    if (light_) light_->UseColour(colour_);
     return light_;
 }
 
@@ -106,6 +107,11 @@ int CNVGF::OpenLight(int attribute) {
 int CNVGF::SpacedLight(int attribute) {
     Light* light = LightFor(attribute);
     return light && light->Spaced() ? 1 : 0;
+}
+
+void CNVGF::UseColour(const ZoneColour& colour) {
+    colour_ = colour;
+    if (light_) light_->UseColour(colour_);
 }
 
 int CNVGF::GiveBackLight() { return light_ && light_->GiveBack(hGpu[gpuIndex]) ? 1 : 0; }

@@ -32,6 +32,9 @@ public:
     // when it never did); 1 when the light holds the user's lighting again, 0 without a light
     // opened or when the driver refuses.
     int GiveBackLight();
+    // The colour of the sets that follow (gpu/Light.h, UseColour), for the light held and any
+    // light made later; a light of one colour of its own ignores it.
+    void UseColour(const ZoneColour& colour);
     // Whether the light `attribute` takes its sets only so often (gpu/Light.h, Spaced), made
     // as a set would make it; 0 for a code no kind has.
     int SpacedLight(int attribute);
@@ -60,5 +63,6 @@ private:
 
     Light* light_ = nullptr;
     int32_t lightAttribute_ = -1;
+    ZoneColour colour_;
     LightStorage lightStorage_;
 };

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "gpu/NvApi.h"
+#include "meter/ZoneColour.h"
 
 class Light {
 public:
@@ -21,8 +22,12 @@ public:
     // Makes the light ready for the run's sets, after the query said yes (the zones read the
     // user's lighting here); false when it can't be set.
     virtual bool Open(NvPhysicalGpuHandle gpu) = 0;
-    // The light at `level` percent (0..100).
+    // The light at `level` percent (0..100), in the colour UseColour gave it.
     virtual bool Set(NvPhysicalGpuHandle gpu, unsigned level) = 0;
+    // The colour of the sets that follow (the slot's zone colour key): the user's own, one
+    // colour, or a colour by level. No driver call. A kind that shows one colour of its own
+    // (the logo, the SLI bridge) keeps it: this default leaves its sets as they are.
+    virtual void UseColour(const ZoneColour& colour) { (void)colour; }
     // Gives the user's lighting back at the end of the run's sets (once; a light that never
     // changed it writes nothing); false when it can't. A kind without lighting of the user's
     // own has nothing to give back.
@@ -42,6 +47,11 @@ public:
 // checks that every kind fits).
 constexpr size_t kLightStorageSize = 18 * 1024;
 
+// Its alignment, a number of its own: std::max_align_t is not one type on every compiler's
+// include order (32-bit MinGW has 8 or 16 by which stddef.h comes first), and a CNVGF laid out
+// two ways in two files of one DLL put the run's eight objects where the code did not look.
+constexpr size_t kLightStorageAlignment = 16;
+
 struct LightStorage {
-    alignas(std::max_align_t) unsigned char bytes[kLightStorageSize];
+    alignas(kLightStorageAlignment) unsigned char bytes[kLightStorageSize];
 };

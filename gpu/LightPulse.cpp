@@ -27,7 +27,7 @@ LightPulse::LightPulse(PulseClock clock) : clock_(clock) {}
 double LightPulse::GapEndsMs() const { return wrote_ ? gapEnds_ : std::numeric_limits<double>::lowest(); }
 
 void LightPulse::Wrote(double endedMs) {
-    gapEnds_ = endedMs + kBoardWriteGapMs;
+    gapEnds_ = endedMs + kBoardZoneGapMs;
     wrote_ = true;
 }
 

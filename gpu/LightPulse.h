@@ -8,15 +8,11 @@
 // Its owner steps it when NextStepMs comes (the settings dialog from a timer, glowmeter-lights
 // from its loop), so nothing waits between the sets. No write (a set or the give-back) comes
 // sooner after the one before than the gap a board needs between two writes of its zones
-// (kBoardWriteGapMs; a board ignores a write that comes sooner), however late a step comes;
+// (kBoardZoneGapMs, settings/PluginCfg.h; a board ignores a write that comes sooner), however late a step comes;
 // only Stop waits, for what is left of that gap. Each set is timed on the clock.
 #include "gpu/CNVGF.h"
 #include "gpu/PulseSchedule.h"
 #include "settings/PluginCfg.h"
-
-// The shortest time from the end of one write of a board's illumination zones to the next
-// that the board takes.
-constexpr double kBoardWriteGapMs = 30;
 
 // The clock the pulse reads, in milliseconds, and how it waits; tests give their own.
 struct PulseClock {
@@ -57,7 +53,7 @@ public:
     double NextStepMs() const { return next_; }
     bool Active() const { return active_; }
     // Ends a pulse early: waits what is left of the gap after the last write (never more
-    // than kBoardWriteGapMs), gives the user's lighting back and releases the link. False
+    // than kBoardZoneGapMs), gives the user's lighting back and releases the link. False
     // when the driver refused the give-back; true also when no pulse runs.
     bool Stop();
 

@@ -14,7 +14,7 @@ constexpr Maker kMakers[] = {
 #define GLOWMETER_LIGHT_KIND(code, name, label, construction)                                                        \
     [](LightStorage& storage) -> Light* {                                                                           \
         static_assert(sizeof(decltype(construction)) <= kLightStorageSize, "a kind of light outgrew its room"); \
-        static_assert(alignof(decltype(construction)) <= alignof(std::max_align_t), "a kind needs more alignment"); \
+        static_assert(alignof(decltype(construction)) <= kLightStorageAlignment, "a kind needs more alignment");   \
         return new (storage.bytes) construction;                                                                    \
     },
 #include "gpu/LightKindList.h"

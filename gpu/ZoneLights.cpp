@@ -79,10 +79,22 @@ bool ZoneLights::Set(NvPhysicalGpuHandle gpu, unsigned value) {
     for (NvU32 i = 0; i < zones; ++i) {
         const int at = NvZoneBrightnessIndex(set_.zones[i].type);
         if (at >= 0) set_.zones[i].data[at] = brightness;
+        Colour(set_.zones[i], brightness);
     }
     // Even a refused set may have reached some zones: from here on there is something to give back.
     changed_ = true;
     return NvAPI_GPU_ClientIllumZonesSetControl(gpu, &set_) == NVAPI_OK;
+}
+
+// The run's colour on a zone that takes colours; the user's own stays where the run has none.
+void ZoneLights::Colour(NV_GPU_CLIENT_ILLUM_ZONE_CONTROL_V1& zone, unsigned level) const {
+    Rgb rgb;
+    if (!ZoneColourAt(colour_, static_cast<int>(level), &rgb)) return;
+    if (zone.type != NV_GPU_CLIENT_ILLUM_ZONE_TYPE_RGB && zone.type != NV_GPU_CLIENT_ILLUM_ZONE_TYPE_RGBW) return;
+    zone.data[0] = rgb.red;
+    zone.data[1] = rgb.green;
+    zone.data[2] = rgb.blue;
+    if (zone.type == NV_GPU_CLIENT_ILLUM_ZONE_TYPE_RGBW) zone.data[3] = 0;
 }
 
 bool ZoneLights::GiveBack(NvPhysicalGpuHandle gpu) {

@@ -1,7 +1,12 @@
 #pragma once
 // The colour of a zone light: the user's own colours kept, one fixed colour, or a colour by
 // level like a VU meter's scale (green when quiet, through yellow, to red at full).
+#include <cstddef>
 #include <cstdint>
+
+// The room the key's text takes in a settings record: its longest text ("RRGGBB") and the
+// terminator, rounded up to a whole word. A longer text is no colour.
+constexpr size_t kZoneColourTextSize = 8;
 
 struct Rgb {
     uint8_t red, green, blue;

@@ -12,6 +12,7 @@
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RunControl.h"
+#include "plugin/RunMeter.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -53,6 +54,7 @@ void StartRun() {
     // Every slot is opened, enabled or not, so the dialog can show every slot's name.
     for (int i = 0; i < kDeviceSlots; ++i) g_LightOpened[i] = OpenDevice(g_Devices[i], g_LiveConfig.Devices[i]) != 0;
     if (g_LiveConfig.Debug && !OpenDiagnosticPath()) g_LiveConfig.Debug = 0;
+    StartMeter();
 }
 
 // Quit's steps. The player is stopped when this run started it, whatever PlayerEnable says

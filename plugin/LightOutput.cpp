@@ -7,6 +7,7 @@
 #include "plugin/MeterMath.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
+#include "plugin/RunMeter.h"
 #include "support/FineClock.h"
 
 namespace {
@@ -38,6 +39,7 @@ void OutputLevel(int slotIndex, const DEVICECFG& slot, unsigned level, unsigned 
         return;
     }
     CNVGF& device = g_Devices[slotIndex];
+    device.UseColour(SlotColourAt(slotIndex, static_cast<int>(level)));
     if (device.SpacedLight(slot.Attribute)) {
         // One set, the level the update ends on: what a board that took both would show.
         const uint64_t gpu = device.GpuKey();

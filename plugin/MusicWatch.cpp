@@ -2,16 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-bool IsSilent(const unsigned char (&rows)[2][kWaveformSamples]) {
-    for (const auto& row : rows)
-        for (unsigned char sample : row)
-            if (sample != 0) return false;
-    return true;
-}
-
-}  // namespace
+#include "plugin/SilentRows.h"
 
 MusicFrame MusicWatch::Look(const unsigned char (&rows)[2][kWaveformSamples], double nowMs) {
     if (!seen_ || std::memcmp(rows_, rows, sizeof rows_) != 0) {
@@ -21,7 +12,7 @@ MusicFrame MusicWatch::Look(const unsigned char (&rows)[2][kWaveformSamples], do
         stopped_ = false;
         return MusicFrame::kMusic;
     }
-    if (IsSilent(rows)) return MusicFrame::kMusic;
+    if (RowsAreSilent(rows)) return MusicFrame::kMusic;
     if (stopped_) return MusicFrame::kStopped;
     if (!repeating_) {
         repeating_ = true;

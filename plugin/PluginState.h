@@ -25,6 +25,9 @@
 //                                                       Quit gives it back)
 //   g_MusicWatch        plugin/PluginState.cpp          the rendering thread's; reset when a run
 //                                                       starts, before its first frame
+//   g_Meter             plugin/RunMeter.cpp             the run's: Init and the restart configure
+//                                                       it, Render feeds it
+//   g_Fading            plugin/Render.cpp               the rendering thread's
 //   g_Clock, g_Period   plugin/PlayerClock.cpp          the run's and the timer's; replaced by tests
 //   g_RenderClock       plugin/RenderClock.cpp          the rendering thread's; replaced by tests
 //   g_Run               plugin/RunControl.cpp           all: the hand-over from Config to the

@@ -4,25 +4,38 @@
 
 #include "plugin/Lifecycle.h"
 #include "plugin/LightOutput.h"
-#include "plugin/MeterMath.h"
 #include "plugin/MusicWatch.h"
-#include "plugin/PeakScan.h"
 #include "plugin/PlayerCoordination.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
 #include "plugin/RunControl.h"
+#include "plugin/RunMeter.h"
 
 namespace {
 
-// The meter's part of a frame: each enabled slot's value goes into what the meter holds
-// until the next update.
-void MeasureFrame(const winampVisModule& module) {
-    const int leftPeak = FastChannelPeak(module.waveformData[0]);
-    const int rightPeak = FastChannelPeak(module.waveformData[1]);
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        const DEVICECFG& slot = g_LiveConfig.Devices[i];
-        if (slot.Enable) g_MeterHold.Take(i, SlotValue(slot.Channel, leftPeak, rightPeak));
+// A stopped track whose lights still go dark through the meter's response and delay.
+bool g_Fading = false;
+
+// The frames of a stopped track. Without a meter that remembers, the lights go dark once, at
+// once, and nothing more is set. With one, each frame is measured as silence and the lights
+// follow at the module's pace until every one is dark; then nothing more is set. True while
+// the frame belongs to such a fade: the lights are still the module's, so HALOSEQ waits.
+bool StoppedFrame(MusicFrame music, double now) {
+    if (music == MusicFrame::kStops) {
+        g_Fading = MeterRemembers();
+        if (!g_Fading) {
+            SetLightsDark();
+            return false;
+        }
     }
+    if (!g_Fading) return false;
+    const bool dark = MeasureSilence(now);
+    if (!g_UpdatePace.Due(now)) return true;
+    SetLights();
+    if (!dark) return true;
+    g_Fading = false;
+    g_UpdatePace.Restart();  // the music that comes back sets the lights at once
+    return true;
 }
 
 }  // namespace
@@ -37,19 +50,25 @@ int Render(winampVisModule* module) {
     const double now = RenderClockNow();
     g_ZoneSchedule.SetGap(g_LiveConfig.ZoneGap);
 
+    FollowMeterSettings();
+
     // A host may go on rendering the last rows after the music stopped: the lights go dark
-    // once, at once, then nothing new is set (a zone set still waiting for its gap goes) and no
-    // frame is stamped, so HALOSEQ gets the lights back.
+    // (at once, or through the meter's response and delay), then nothing new is set (a zone
+    // set still waiting for its gap goes) and no frame is stamped, so HALOSEQ gets the lights
+    // back once they are dark.
     const MusicFrame music = g_MusicWatch.Look(module->waveformData, now);
-    if (music == MusicFrame::kStops) SetLightsDark();
     if (music == MusicFrame::kStops || music == MusicFrame::kStopped) {
+        const bool fading = StoppedFrame(music, now);
         SendWaitingZoneSets();
+        if (fading && g_LiveConfig.PlayerEnable) PlayerStamp();
         return 0;
     }
+    g_Fading = false;
 
-    MeasureFrame(*module);
-    // The module's pace: a frame that comes sooner than it only feeds the meter.
-    if (g_UpdatePace.Due(now)) SetLights();
+    const bool silenceStarts = MeasureFrame(*module, now);
+    // The module's pace: a frame that comes sooner than it only feeds the meter. Rows that
+    // fall to the zero line set the lights at once: Winamp's last frame may be the only one.
+    if (g_UpdatePace.Due(now) || silenceStarts) SetLights();
     SendWaitingZoneSets();
 
     if (g_LiveConfig.PlayerEnable) PlayerStamp();

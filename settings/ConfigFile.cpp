@@ -85,7 +85,7 @@ void ReadKey(const wchar_t* file, const SettingKey& key, int slot, PLUGINCFG& cf
         GetPrivateProfileStringW(names.section, names.name, fallback, value, kTextSize, file);
         char text[kTextSize];
         Narrow(value, text, sizeof text);
-        SetKeyText(cfg, key, slot, text);
+        SetKeyText(cfg, key, slot, ForcedText(key, text));
         return;
     }
     const UINT value = GetPrivateProfileIntW(names.section, names.name, static_cast<INT>(KeyDefault(key, slot)), file);
@@ -99,9 +99,14 @@ void ReadKeys(const wchar_t* file, PLUGINCFG& cfg) {
     }
 }
 
-// The value as it stands, no range forced.
+// The value as it stands, no range forced. An optional key at its default leaves the file
+// without its line.
 void WriteKey(SettingsFileWriter& file, const SettingKey& key, int slot, const PLUGINCFG& cfg) {
     const WideNames names(key, slot);
+    if ((key.use & kKeyOptional) && HoldsDefault(cfg, key, slot)) {
+        file.Remove(names.section, names.name);
+        return;
+    }
     wchar_t value[kTextSize];
     if (key.type == KeyType::kText) {
         Widen(KeyText(cfg, key, slot), value, kTextSize);
@@ -116,10 +121,10 @@ void WriteKey(SettingsFileWriter& file, const SettingKey& key, int slot, const P
 // The keys in the order of a new file: the global keys, then slot by slot.
 void WriteKeys(SettingsFileWriter& file, const PLUGINCFG& cfg) {
     for (const SettingKey& key : kSettingKeys)
-        if ((key.use & kKeySaved) && key.scope == KeyScope::kGlobal) WriteKey(file, key, 0, cfg);
+        if ((key.use & kKeySaved) && !IsSlotKey(key)) WriteKey(file, key, 0, cfg);
     for (int slot = 0; slot < kDeviceSlots; ++slot)
         for (const SettingKey& key : kSettingKeys)
-            if ((key.use & kKeySaved) && key.scope == KeyScope::kSlot) WriteKey(file, key, slot, cfg);
+            if ((key.use & kKeySaved) && IsSlotKey(key)) WriteKey(file, key, slot, cfg);
 }
 
 }  // namespace

@@ -11,6 +11,15 @@ namespace {
 constexpr wchar_t kCopySuffix[] = L".tmp";
 constexpr LONGLONG kLargestFile = 64LL * 1024 * 1024;  // far beyond any settings file
 constexpr size_t kWrittenBlock = 1024;  // room for the texts of a whole save at once
+// What the read-back remembers for a removed key: a text no value written here can be (the
+// profile functions take no line ends inside a value).
+constexpr wchar_t kRemoved[] = L"\n";
+constexpr char kRemovedNarrow[] = "\n";
+// A program that reads the file for a moment (the module's own start reading its settings,
+// a virus scanner, a backup) may hold it without letting it be replaced: the replacing
+// rename is tried again for this long before the save counts as failed.
+constexpr DWORD kReplaceTries = 25;
+constexpr DWORD kReplaceRetryMs = 10;
 
 // The names and values written here are plain ASCII, as the read-back sees them.
 size_t NarrowLength(const wchar_t* text) { return std::wcslen(text) + 1; }
@@ -103,9 +112,15 @@ bool SettingsFileWriter::MakeCopy() {
     return true;
 }
 
-void SettingsFileWriter::Write(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+void SettingsFileWriter::Write(const wchar_t* section, const wchar_t* key, const wchar_t* value) { Put(section, key, value); }
+
+void SettingsFileWriter::Remove(const wchar_t* section, const wchar_t* key) { Put(section, key, nullptr); }
+
+// A value, or with none the key's removal (a missing key is removed as well as a present one).
+void SettingsFileWriter::Put(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
     if (!target_ || failed_) return;
-    if (!Remember(section, key, value) || !WritePrivateProfileStringW(section, key, value, target_)) failed_ = true;
+    if (!Remember(section, key, value ? value : kRemoved) || !WritePrivateProfileStringW(section, key, value, target_))
+        failed_ = true;
 }
 
 // Adds the value to those the read-back checks; false when there is no memory for it.
@@ -157,6 +172,11 @@ bool SettingsFileWriter::ReadBack() const {
         const char* key = section + std::strlen(section) + 1;
         const char* expected = key + std::strlen(key) + 1;
         entry = expected + std::strlen(expected) + 1;
+        if (std::strcmp(expected, kRemovedNarrow) == 0) {
+            char any[1];
+            all = !FindProfileValue(text, length, section, key, any, sizeof any);
+            continue;
+        }
         // One character more than expected, so a longer value on disk shows as different.
         const size_t size = std::strlen(expected) + 2;
         char* value = static_cast<char*>(std::malloc(size));
@@ -173,7 +193,13 @@ bool SettingsFileWriter::ReadBack() const {
 // (which an installer may have set to let every user write the file) is carried over first.
 bool SettingsFileWriter::Replace() {
     CarryAccessList(path_, copy_);
-    return MoveFileExW(copy_, path_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (DWORD attempt = 1;; ++attempt) {
+        if (MoveFileExW(copy_, path_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || attempt == kReplaceTries) return false;
+        Sleep(kReplaceRetryMs);
+    }
 }
 
 void SettingsFileWriter::Discard() {

@@ -26,11 +26,15 @@ public:
     // One value, names and value of any length the profile functions take; a refused write
     // fails the commit.
     void Write(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+    // Takes the key's line out of the file (none there is no failure); the read-back checks
+    // that the key is gone.
+    void Remove(const wchar_t* section, const wchar_t* key);
     // Every value on disk as written, and the file replaced: true. Otherwise false.
     bool Commit();
 
 private:
     bool Remember(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+    void Put(const wchar_t* section, const wchar_t* key, const wchar_t* value);
     void Append(const wchar_t* text);  // one text after the others, with room made for it
     bool MakeCopy();
     bool ReadBack() const;
@@ -43,7 +47,8 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     // What was written, for the read-back: each value as three 8-bit texts one after the
-    // other (section, key, value, each NUL-terminated), in a block of the heap.
+    // other (section, key, value, each NUL-terminated), in a block of the heap; a removed
+    // key's value is kRemoved.
     char* written_ = nullptr;
     size_t writtenSize_ = 0;
     size_t writtenCapacity_ = 0;

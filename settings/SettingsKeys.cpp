@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "meter/MeterSettings.h"
+#include "meter/ZoneColour.h"
+
 namespace {
 
 constexpr unsigned kLoadedSavedEdited = kKeyLoaded | kKeySaved | kKeyEdited;
@@ -19,8 +22,25 @@ constexpr SettingKey Ranged(SettingId id, KeyScope scope, const char* section, c
     return {id, scope, section, name, type, offset, 4, fallback, "", true, low, high, use};
 }
 
+// A text key whose check refuses what it can't use; its default is the empty text.
+constexpr SettingKey Text(SettingId id, KeyScope scope, const char* section, const char* name, size_t offset, size_t size,
+                          bool (*accepts)(const char*), unsigned use) {
+    return {id, scope, section, name, KeyType::kText, offset, size, 0, "", false, 0, 0, use, accepts};
+}
+
+// The zone colour key takes what the meter reads as a colour: "", "RRGGBB" or "level".
+bool IsZoneColour(const char* text) {
+    ZoneColour colour;
+    return ParseZoneColour(text, &colour);
+}
+
+// The meter's keys: a file without them gives the meter as it always was, and a save keeps
+// them out of such a file while they hold their defaults.
+constexpr unsigned kMeterKey = kLoadedSavedEdited | kKeyOptional;
+
 constexpr KeyScope kGlobal = KeyScope::kGlobal;
 constexpr KeyScope kSlot = KeyScope::kSlot;
+constexpr KeyScope kSlotMeter = KeyScope::kSlotMeter;
 constexpr KeyType kSigned = KeyType::kSigned;
 constexpr KeyType kUnsigned = KeyType::kUnsigned;
 
@@ -37,11 +57,19 @@ constexpr SettingKey kSettingKeys[kSettingKeyCount] = {
     // The shortest gap between two zone sets of a GPU (boards ignore sets that come faster):
     // read but never written, like Debug, a hand edit for a board that needs another gap.
     Ranged(SettingId::kZoneGap, kGlobal, "GLOBAL", "ZoneGap", kUnsigned,
-           offsetof(PLUGINCFG, ZoneGap), 30, 0, 1000, kKeyLoaded),
+           offsetof(PLUGINCFG, ZoneGap), kBoardZoneGapMs, 0, 1000, kKeyLoaded),
     Number(SettingId::kPlayerEnable, kGlobal, "HALOSEQ", "Enable", kSigned,
            offsetof(PLUGINCFG, PlayerEnable), 1, kLoadedSavedEdited),
     Ranged(SettingId::kPlayerWait, kGlobal, "HALOSEQ", "Wait", kUnsigned,
            offsetof(PLUGINCFG, PlayerWait), 10, 5, 60, kLoadedSavedEdited),
+    Ranged(SettingId::kGain, kGlobal, "GLOBAL", "Gain", kSigned,
+           offsetof(PLUGINCFG, Gain), 0, kGainDbMin, kGainDbMax, kMeterKey),
+    Ranged(SettingId::kAutoGain, kGlobal, "GLOBAL", "AutoGain", kSigned,
+           offsetof(PLUGINCFG, AutoGain), 0, 0, 1, kMeterKey),
+    Ranged(SettingId::kResponse, kGlobal, "GLOBAL", "Response", kSigned,
+           offsetof(PLUGINCFG, Response), kResponseOriginal, kResponseOriginal, kResponsePeak, kMeterKey),
+    Ranged(SettingId::kDelay, kGlobal, "GLOBAL", "Delay", kSigned,
+           offsetof(PLUGINCFG, Delay), 0, 0, kDelayMsMax, kMeterKey),
     Number(SettingId::kSlotEnable, kSlot, "DEVICE", "Enable", kSigned,
            offsetof(DEVICECFG, Enable), 0, kLoadedSavedEdited),
     Number(SettingId::kSlotDisplay, kSlot, "DEVICE", "Display", kUnsigned,
@@ -52,6 +80,10 @@ constexpr SettingKey kSettingKeys[kSettingKeyCount] = {
            offsetof(DEVICECFG, Attribute), 0, kLoadedSavedEdited),
     Number(SettingId::kSlotChannel, kSlot, "DEVICE", "Channel", kSigned,
            offsetof(DEVICECFG, Channel), 0, kLoadedSavedEdited),
+    Ranged(SettingId::kSlotBand, kSlotMeter, "DEVICE", "Band", kSigned,
+           offsetof(DEVICEMETER, Band), kBandAll, kBandAll, kBandTreble, kMeterKey),
+    Text(SettingId::kSlotColour, kSlotMeter, "DEVICE", "Colour",
+         offsetof(DEVICEMETER, Colour), sizeof(DEVICEMETER::Colour), IsZoneColour, kMeterKey),
 };
 
 namespace {
@@ -64,11 +96,13 @@ constexpr bool RowsFitTheirRecords() {
     for (int i = 0; i < kSettingKeyCount; ++i) {
         const SettingKey& key = kSettingKeys[i];
         if (static_cast<int>(key.id) != i) return false;
-        const size_t record = key.scope == KeyScope::kGlobal ? sizeof(PLUGINCFG) : sizeof(DEVICECFG);
+        const size_t record = key.scope == KeyScope::kGlobal ? sizeof(PLUGINCFG)
+                              : key.scope == KeyScope::kSlot ? sizeof(DEVICECFG)
+                                                             : sizeof(DEVICEMETER);
         if (key.offset + key.size > record) return false;
         if (key.type == KeyType::kText ? key.size < 1 || key.size > kLongestKeyText : key.size != 4) return false;
-        if (key.scope == KeyScope::kSlot) slotKeysBegun = true;
-        if (key.scope == KeyScope::kGlobal && slotKeysBegun) return false;
+        if (IsSlotKey(key)) slotKeysBegun = true;
+        if (!IsSlotKey(key) && slotKeysBegun) return false;
     }
     return true;
 }
@@ -78,7 +112,8 @@ static_assert(RowsFitTheirRecords(), "a row of the settings keys does not fit it
 
 void* KeyField(PLUGINCFG& cfg, const SettingKey& key, int slot) {
     unsigned char* record = key.scope == KeyScope::kGlobal ? reinterpret_cast<unsigned char*>(&cfg)
-                                                           : reinterpret_cast<unsigned char*>(&cfg.Devices[slot]);
+                            : key.scope == KeyScope::kSlot ? reinterpret_cast<unsigned char*>(&cfg.Devices[slot])
+                                                           : reinterpret_cast<unsigned char*>(&cfg.DeviceMeters[slot]);
     return record + key.offset;
 }
 
@@ -124,8 +159,17 @@ uint32_t ForcedIntoRange(const SettingKey& key, uint32_t value) {
     return value;
 }
 
+const char* ForcedText(const SettingKey& key, const char* text) {
+    return !key.acceptsText || key.acceptsText(text) ? text : key.fallbackText;
+}
+
+bool HoldsDefault(const PLUGINCFG& cfg, const SettingKey& key, int slot) {
+    if (key.type == KeyType::kText) return std::strcmp(KeyText(cfg, key, slot), key.fallbackText) == 0;
+    return KeyNumber(cfg, key, slot) == KeyDefault(key, slot);
+}
+
 void KeySection(const SettingKey& key, int slot, char* section, size_t size) {
-    if (key.scope == KeyScope::kSlot)
+    if (IsSlotKey(key))
         std::snprintf(section, size, "%s%d", key.section, slot);
     else
         std::snprintf(section, size, "%s", key.section);

@@ -12,9 +12,10 @@
 
 #include "settings/PluginCfg.h"
 
-// Where a key's field lives: in the record itself, or in each device slot, whose section is
-// the key's section name followed by the slot's number ("DEVICE0" .. "DEVICE7").
-enum class KeyScope { kGlobal, kSlot };
+// Where a key's field lives: in the record itself, or in each device slot (DEVICECFG), or in
+// each slot's meter choices beside it (DEVICEMETER). A slot's section is the key's section
+// name followed by the slot's number ("DEVICE0" .. "DEVICE7"), whichever record holds it.
+enum class KeyScope { kGlobal, kSlot, kSlotMeter };
 
 // How a key's value is stored: a 32-bit number written signed ("%d") or unsigned ("%u"), or
 // a text written as it stands (an 8-bit, NUL-terminated field of the record).
@@ -27,6 +28,10 @@ enum KeyUse : unsigned {
     kKeyLoaded = 1u,  // the load reads it (and forces its range)
     kKeySaved = 2u,   // the save writes it
     kKeyEdited = 4u,  // the settings dialog has a control for it
+    // The save writes it only while it differs from its default, and otherwise takes its line
+    // out: a file that never set the key keeps its lines byte for byte, and a version that
+    // knows no such key reads the file as it always did.
+    kKeyOptional = 8u,
 };
 
 // The largest field a text key may have, its terminator included.
@@ -44,11 +49,17 @@ enum class SettingId : int {
     kZoneGap,
     kPlayerEnable,
     kPlayerWait,
+    kGain,
+    kAutoGain,
+    kResponse,
+    kDelay,
     kSlotEnable,
     kSlotDisplay,
     kSlotGpu,
     kSlotAttribute,
     kSlotChannel,
+    kSlotBand,
+    kSlotColour,
     kCount
 };
 
@@ -58,7 +69,7 @@ struct SettingKey {
     const char* section;  // "GLOBAL", "HALOSEQ"; for a slot key the stem of "DEVICEn"
     const char* name;
     KeyType type;
-    size_t offset;         // of the field in PLUGINCFG (global) or DEVICECFG (slot)
+    size_t offset;         // of the field in PLUGINCFG (global), DEVICECFG (slot) or DEVICEMETER
     size_t size;           // of the field: 4 for a number, the buffer of a text
     int64_t fallback;      // a number's default, or kDefaultIsSlotNumber
     const char* fallbackText;  // a text's default
@@ -66,6 +77,8 @@ struct SettingKey {
     int64_t low;
     int64_t high;
     unsigned use;          // KeyUse bits
+    // A text key's check: a text it refuses loads as the default (a text's range). None: any.
+    bool (*acceptsText)(const char* text) = nullptr;
 };
 
 constexpr int kSettingKeyCount = static_cast<int>(SettingId::kCount);
@@ -73,8 +86,11 @@ extern const SettingKey kSettingKeys[kSettingKeyCount];
 
 inline const SettingKey& Key(SettingId id) { return kSettingKeys[static_cast<int>(id)]; }
 
+// Whether a key has a field for each slot (in DEVICECFG or DEVICEMETER).
+constexpr bool IsSlotKey(const SettingKey& key) { return key.scope != KeyScope::kGlobal; }
+
 // How many fields a key has: 1 for a global key, one per slot for a slot key.
-inline int KeyInstances(const SettingKey& key) { return key.scope == KeyScope::kSlot ? kDeviceSlots : 1; }
+inline int KeyInstances(const SettingKey& key) { return IsSlotKey(key) ? kDeviceSlots : 1; }
 
 // The bytes of a key's field in `cfg`, for the slot `slot` (ignored for a global key).
 void* KeyField(PLUGINCFG& cfg, const SettingKey& key, int slot);
@@ -94,6 +110,13 @@ uint32_t KeyDefault(const SettingKey& key, int slot);
 // `value` forced into the key's range, when it has one: an unsigned key compares unsigned (a
 // negative number in the file counts as above the upper bound), a signed key signed.
 uint32_t ForcedIntoRange(const SettingKey& key, uint32_t value);
+
+// The text a text key's field takes for `text` from the file: the text itself, or the key's
+// default when the key refuses it.
+const char* ForcedText(const SettingKey& key, const char* text);
+
+// Whether the field holds the key's default (a text compared as it stands).
+bool HoldsDefault(const PLUGINCFG& cfg, const SettingKey& key, int slot);
 
 // The key's section for `slot`, e.g. "GLOBAL" or "DEVICE3", cut to `size` and terminated.
 void KeySection(const SettingKey& key, int slot, char* section, size_t size);

@@ -28,10 +28,10 @@ inline void WriteSettingsValue(const std::string& path, const SettingKey& key, i
 
 inline void WriteSettingsFile(const PLUGINCFG& cfg, const std::string& path) {
     for (const SettingKey& key : kSettingKeys)
-        if (key.scope == KeyScope::kGlobal) WriteSettingsValue(path, key, 0, cfg);
+        if (!IsSlotKey(key)) WriteSettingsValue(path, key, 0, cfg);
     for (int slot = 0; slot < kDeviceSlots; ++slot)
         for (const SettingKey& key : kSettingKeys)
-            if (key.scope == KeyScope::kSlot) WriteSettingsValue(path, key, slot, cfg);
+            if (IsSlotKey(key)) WriteSettingsValue(path, key, slot, cfg);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());  // flush the profile cache
 }
 

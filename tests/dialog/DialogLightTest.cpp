@@ -50,7 +50,7 @@ std::vector<uint32_t> Levels(const std::vector<NvSimCall>& writes) {
 // No write came sooner after the one before than a board's zones take.
 void ExpectGaps(const std::vector<NvSimCall>& writes) {
     for (size_t i = 1; i < writes.size(); ++i)
-        EXPECT_GE(writes[i].answeredMs - writes[i - 1].answeredMs, kBoardWriteGapMs) << "write " << i;
+        EXPECT_GE(writes[i].answeredMs - writes[i - 1].answeredMs, kBoardZoneGapMs) << "write " << i;
 }
 
 bool SameZones(const std::vector<NvSimZone>& a, const std::vector<NvSimZone>& b) {

@@ -95,6 +95,8 @@ constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_A
 constexpr DWORD kList = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_TABSTOP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 
+// The original 28 controls keep their order, ids, texts and styles; the dialog's two columns
+// moved the device group to the right and the buttons up (the device list has its 102 units).
 const ControlRow kControls[] = {
     {65535, "Button", "Global Settings", BS_GROUPBOX, 6, 8, 184, 46},
     {1000, "Button", "Auto Detect", kCheck, 12, 20, 68, 12},
@@ -107,25 +109,43 @@ const ControlRow kControls[] = {
     {65535, "Static", "Resume Wait", kLabel, 10, 90, 68, 12},
     {1101, "Edit", "", kNumber, 82, 88, 38, 14},
     {1102, "msctls_updown32", "Spin1", kSpin, 124, 88, 10, 14},
-    {65535, "Button", "Device Settings", BS_GROUPBOX, 6, 114, 184, 110},
-    {65535, "Static", "Device", kLabel, 12, 127, 67, 12},
-    {1200, "ComboBox", "", kList, 82, 128, 70, 119},  // 102 wide before the Test button stood beside it
-    {1201, "Button", "Enable", kCheck, 12, 143, 68, 12},
-    {65535, "Static", "Display Number", kLabel, 12, 159, 67, 12},
-    {1202, "Edit", "", kNumber, 82, 159, 38, 14},
-    {1203, "msctls_updown32", "Spin1", kSpin, 122, 159, 10, 14},
-    {65535, "Static", "Processor Number", kLabel, 10, 175, 68, 12},
-    {1204, "Edit", "", kNumber, 82, 175, 38, 14},
-    {1205, "msctls_updown32", "Spin1", kSpin, 122, 175, 10, 14},
-    {65535, "Static", "Attribute", kLabel, 12, 191, 67, 13},
-    {1206, "ComboBox", "", kList, 82, 192, 102, 119},
-    {65535, "Static", "Channel", kLabel, 10, 207, 68, 14},
-    {1207, "ComboBox", "", kList, 82, 208, 102, 119},
-    {2000, "Button", "About", kPush, 6, 228, 34, 14},
-    {1, "Button", "Apply", kPush, 118, 228, 34, 14},
-    {2, "Button", "Cancel", kPush, 156, 228, 34, 14},
-    // Added after the original 28, which keep their order and ids.
-    {1208, "Button", "Test", kPush, 156, 127, 28, 14},
+    {65535, "Button", "Device Settings", BS_GROUPBOX, 196, 8, 216, 186},
+    {65535, "Static", "Device", kLabel, 202, 21, 67, 12},
+    {1200, "ComboBox", "", kList, 272, 22, 102, 119},
+    {1201, "Button", "Enable", kCheck, 202, 37, 68, 12},
+    {65535, "Static", "Display Number", kLabel, 202, 53, 67, 12},
+    {1202, "Edit", "", kNumber, 272, 53, 38, 14},
+    {1203, "msctls_updown32", "Spin1", kSpin, 312, 53, 10, 14},
+    {65535, "Static", "Processor Number", kLabel, 200, 69, 68, 12},
+    {1204, "Edit", "", kNumber, 272, 69, 38, 14},
+    {1205, "msctls_updown32", "Spin1", kSpin, 312, 69, 10, 14},
+    {65535, "Static", "Attribute", kLabel, 202, 85, 67, 13},
+    {1206, "ComboBox", "", kList, 272, 86, 102, 119},
+    {65535, "Static", "Channel", kLabel, 200, 101, 68, 14},
+    {1207, "ComboBox", "", kList, 272, 102, 102, 119},
+    {2000, "Button", "About", kPush, 6, 202, 34, 14},
+    {1, "Button", "Apply", kPush, 340, 202, 34, 14},
+    {2, "Button", "Cancel", kPush, 378, 202, 34, 14},
+    // Added after the original 28: the light test, the slot's band and zone colour, the meter.
+    {1208, "Button", "Test", kPush, 378, 21, 28, 14},
+    {65535, "Static", "Band", kLabel, 202, 117, 67, 14},
+    {1209, "ComboBox", "", kList, 272, 118, 102, 119},
+    {65535, "Static", "Zone Colour", kLabel, 202, 133, 67, 14},
+    {1210, "ComboBox", "", kList, 272, 134, 102, 119},
+    {1211, "Static", "", SS_LEFT | WS_BORDER, 272, 151, 38, 12},
+    {1212, "Button", "Choose...", kPush, 314, 150, 60, 14},
+    {65535, "Button", "Meter Settings", BS_GROUPBOX, 6, 112, 184, 82},
+    {65535, "Static", "Gain", kLabel, 10, 125, 68, 12},
+    {1300, "Edit", "", kNumber & ~ES_NUMBER, 82, 124, 38, 14},  // takes a minus sign
+    {1301, "msctls_updown32", "Spin1", kSpin, 122, 124, 10, 14},
+    {65535, "Static", "dB", kLabel, 136, 125, 24, 12},
+    {1302, "Button", "Auto Gain", kCheck, 12, 141, 68, 12},
+    {65535, "Static", "Response", kLabel, 10, 157, 68, 12},
+    {1303, "ComboBox", "", kList, 82, 158, 102, 119},
+    {65535, "Static", "Delay", kLabel, 10, 173, 68, 12},
+    {1304, "Edit", "", kNumber, 82, 172, 38, 14},
+    {1305, "msctls_updown32", "Spin1", kSpin, 122, 172, 10, 14},
+    {65535, "Static", "ms", kLabel, 136, 173, 24, 12},
 };
 
 TEST_F(PluginResources, SettingsDialogTemplateMatchesItsLayout) {
@@ -144,8 +164,8 @@ TEST_F(PluginResources, SettingsDialogTemplateMatchesItsLayout) {
     const short x = reader.Word(), y = reader.Word(), cx = reader.Word(), cy = reader.Word();
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    EXPECT_EQ(cx, 198);
-    EXPECT_EQ(cy, 246);
+    EXPECT_EQ(cx, 418);  // 198 x 246 in one column before the meter's settings
+    EXPECT_EQ(cy, 222);
     EXPECT_EQ(reader.NameOrOrdinal(), "") << "menu";
     EXPECT_EQ(reader.NameOrOrdinal(), "") << "class";
     EXPECT_EQ(reader.NameOrOrdinal(), "Glowmeter") << "caption";

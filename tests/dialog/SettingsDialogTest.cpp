@@ -304,7 +304,7 @@ TEST_F(SettingsDialog, AboutShowsNameVersionAndLegalNotice) {
 }
 
 // Board names are longer than the device list is wide: its drop-down fits the longest name,
-// while the list itself keeps the dialog's layout (70 dialog units, beside the Test button).
+// while the list itself keeps the dialog's layout (102 dialog units, the Test button beside it).
 TEST_F(SettingsDialog, DeviceDropDownFitsTheLongestName) {
     struct Row { const char* longest; bool wider; };
     const Row rows[] = {{"Slot 0", false}, {"NVIDIA GeForce GTX 1080 Ti Founders Edition (simulated)", true}};
@@ -315,7 +315,7 @@ TEST_F(SettingsDialog, DeviceDropDownFitsTheLongestName) {
         UseSettings(cfg);
         session.Run(module, [&](HWND dialog) {
             HWND list = GetDlgItem(dialog, IDC_DEVICE_LIST);
-            RECT layout = {0, 0, 70, 0};
+            RECT layout = {0, 0, 102, 0};
             MapDialogRect(dialog, &layout);
             RECT shown = {};
             GetWindowRect(list, &shown);

@@ -67,7 +67,7 @@ std::unique_ptr<char[]> ExactCopy(const char* text) {
 void LookUpTheTable(const char* text, size_t length, int slotShown) {
     for (const SettingKey& key : kSettingKeys) {
         for (int slot = 0; slot < KeyInstances(key); ++slot) {
-            if (key.scope == KeyScope::kSlot && slot != slotShown) continue;
+            if (IsSlotKey(key) && slot != slotShown) continue;
             char section[16];
             KeySection(key, slot, section, sizeof section);
             const std::unique_ptr<char[]> exactSection = ExactCopy(section);
@@ -75,6 +75,12 @@ void LookUpTheTable(const char* text, size_t length, int slotShown) {
             const size_t valueSize = kNumberTextSize + 1;
             std::unique_ptr<char[]> value(new char[valueSize]);
             if (!FindProfileValue(text, length, exactSection.get(), exactName.get(), value.get(), valueSize)) continue;
+            if (key.type == KeyType::kText) {
+                // What loads (the text as it stands, or the key's default for a text the key
+                // refuses) goes whole into the record's field.
+                FuzzCheck(std::strlen(ForcedText(key, value.get())) < key.size, "a text that loads fits its field");
+                continue;
+            }
 
             long number = static_cast<long>(KeyDefault(key, slot));
             ScanNumberList(value.get(), &number, 1);

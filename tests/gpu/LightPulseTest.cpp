@@ -73,17 +73,17 @@ TEST_F(LightPulseTest, ALateSetPutsOffTheNextUntilTheGapIsOut) {
     g_Now = late;
     EXPECT_EQ(pulse.Step(), PulseState::kPulsing);
     EXPECT_EQ(ZoneWrites().size(), 2u);
-    EXPECT_DOUBLE_EQ(pulse.NextStepMs(), late + kBoardWriteGapMs) << "the gap, not the phase, decides";
+    EXPECT_DOUBLE_EQ(pulse.NextStepMs(), late + kBoardZoneGapMs) << "the gap, not the phase, decides";
     g_Now = late + 15;  // the full phase has begun, the gap has not passed
     EXPECT_EQ(pulse.Step(), PulseState::kPulsing);
     EXPECT_EQ(ZoneWrites().size(), 2u) << "a write inside the gap";
-    g_Now = late + kBoardWriteGapMs;
+    g_Now = late + kBoardZoneGapMs;
     EXPECT_EQ(pulse.Step(), PulseState::kPulsing);
     EXPECT_EQ(ZoneWrites(), (std::vector<uint32_t>{100, 0, 100}));
     // A step that skips the dark phase finds the level the light holds: no set.
     g_Now = 1000 + 4 * kPulsePhaseMs + 1;
     pulse.Step();
-    g_Now += kBoardWriteGapMs;
+    g_Now += kBoardZoneGapMs;
     pulse.Step();
     EXPECT_EQ(ZoneWrites(), (std::vector<uint32_t>{100, 0, 100}));
     EXPECT_TRUE(pulse.Stop());
@@ -97,19 +97,19 @@ TEST_F(LightPulseTest, StopWaitsOnlyWhatIsLeftOfTheGap) {
     ASSERT_EQ(pulse.Start(slot), PulseStart::kPulsing);  // full at 1000
     g_Now = 1010;
     EXPECT_TRUE(pulse.Stop());
-    EXPECT_EQ(g_Waits, (std::vector<double>{kBoardWriteGapMs - 10}));
+    EXPECT_EQ(g_Waits, (std::vector<double>{kBoardZoneGapMs - 10}));
     EXPECT_EQ(ZoneWrites(), (std::vector<uint32_t>{100, 40}));
     EXPECT_FALSE(pulse.Active());
 
     g_Now += 5;
     ASSERT_EQ(pulse.Start(slot), PulseStart::kPulsing);
     EXPECT_EQ(ZoneWrites().size(), 2u) << "no set inside the gap";
-    EXPECT_DOUBLE_EQ(pulse.NextStepMs(), 1030 + kBoardWriteGapMs);
+    EXPECT_DOUBLE_EQ(pulse.NextStepMs(), 1030 + kBoardZoneGapMs);
     g_Now = pulse.NextStepMs();
     pulse.Step();
     EXPECT_EQ(ZoneWrites(), (std::vector<uint32_t>{100, 40, 100}));
     EXPECT_EQ(g_Waits.size(), 1u);
-    g_Now += kBoardWriteGapMs;
+    g_Now += kBoardZoneGapMs;
     EXPECT_TRUE(pulse.Stop());
     EXPECT_EQ(g_Waits.size(), 1u) << "the gap was out: no wait";
 }

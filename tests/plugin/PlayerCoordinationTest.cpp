@@ -89,6 +89,13 @@ struct PlayerRun : ::testing::Test {
         Render(&module);
     }
 
+    // A frame at `ms` of the frame path's clock (SetRenderClock(TestRenderClock)), which runs
+    // with the player's from 0 at the player's 100000.
+    void FrameAt(unsigned ms) {
+        g_RenderNow = ms;
+        Frame(100000 + ms);
+    }
+
     // A frame of new rows that is stamped while the timer's thread ticks: a tick that holds
     // the render lock at that moment costs the frame its stamp, so the frame comes again.
     void StampedFrame(unsigned at) {
@@ -251,14 +258,9 @@ TEST_F(PlayerRun, RepeatedRowsStopTheStampsSoThePlayerResumesUntilTheMusicReturn
     SetRenderClock(TestRenderClock);
     StartPlayer();
     Init(&module);
-    // The frame path's clock runs with the player's, from 0 at the player's 100000.
-    const auto frameAt = [&](unsigned ms) {
-        g_RenderNow = ms;
-        Frame(100000 + ms);
-    };
-    for (unsigned ms = 0; ms < 550; ms += 50) frameAt(ms);
+    for (unsigned ms = 0; ms < 550; ms += 50) FrameAt(ms);
     EXPECT_EQ(g_Player.lastRenderTick, 100500u) << "the repeat's first half second is music";
-    for (unsigned ms = 550; ms <= 7000; ms += 50) frameAt(ms);
+    for (unsigned ms = 550; ms <= 7000; ms += 50) FrameAt(ms);
     EXPECT_EQ(g_Player.lastRenderTick, 100500u);
     ExpectState(1, 0);
     Tick(105500);
@@ -268,10 +270,33 @@ TEST_F(PlayerRun, RepeatedRowsStopTheStampsSoThePlayerResumesUntilTheMusicReturn
     ExpectState(0, 1);
 
     testrun::SetWaveform(module, 61, 60);
-    frameAt(7050);
+    FrameAt(7050);
     ExpectState(1, 1);
     Tick(107100);
     EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume, kPause}));
+}
+
+// With a meter that remembers, a stopped track's lights fall through the response: the frames
+// of that fall are stamped (the lights are still the module's), and the player's wait starts
+// from the last of them.
+TEST_F(PlayerRun, AFallThroughTheResponseIsStampedAndThePlayerWaitsFromItsEnd) {
+    PLUGINCFG cfg = testrun::OneLeftLogoLight();
+    cfg.PlayerEnable = 1;
+    cfg.PlayerWait = 5;
+    cfg.Response = 2;  // Peak: 20 dB in 1.7 s
+    Configure(cfg);
+    SetRenderClock(TestRenderClock);
+    StartPlayer();
+    Init(&module);
+    for (unsigned ms = 0; ms <= 7000; ms += 50) FrameAt(ms);
+    const unsigned fallEnd = g_Player.lastRenderTick;
+    EXPECT_GT(fallEnd, 102000u) << "the frames of the fall were stamped";
+    for (unsigned ms = 7050; ms <= 9000; ms += 50) FrameAt(ms);
+    EXPECT_EQ(g_Player.lastRenderTick, fallEnd) << "nothing stamped once the lights are dark";
+    Tick(fallEnd + 5000);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause}));
+    Tick(fallEnd + 5001);
+    EXPECT_EQ(Received(), std::vector<UINT>({kPause, kResume}));
 }
 
 TEST_F(PlayerRun, QuitThenInitGivesResumeThenPauseFromAFreshState) {

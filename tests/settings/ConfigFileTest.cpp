@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/WinampVis.h"
 #include "settings/ConfigFile.h"
 #include "settings/PluginCfg.h"
 #include "settings/SettingsFileWriter.h"
+#include "support/FineClock.h"
 #include "support/ProfileText.h"
 #include "tests/common/PluginCopy.h"
 #include "tests/common/ProgramFiles.h"
@@ -125,6 +127,50 @@ TEST_F(ConfigFile, LoadForcesDecayAndWaitIntoRange) {
         EXPECT_EQ(LoadConfig(&module), 1);
         EXPECT_EQ(g_LiveConfig.Decay, row.expectedDecay) << "Decay=" << row.decay;
         EXPECT_EQ(g_LiveConfig.PlayerWait, row.expectedWait) << "Wait=" << row.wait;
+    }
+}
+
+// The meter's keys, one line in the file each: the value a save writes back after the load
+// (the load forces it into range, and refuses a colour it can't use), or none: a key at its
+// default leaves the file without its line.
+TEST_F(ConfigFile, MeterKeysLoadIntoTheirRangesAndOnlyThoseSetAreSaved) {
+    struct Row { const char* section; const char* key; const char* value; const char* saved; };
+    const Row rows[] = {
+        {"GLOBAL", "Gain", "6", "6"},          {"GLOBAL", "Gain", "-12", "-12"},      {"GLOBAL", "Gain", "-13", "-12"},
+        {"GLOBAL", "Gain", "25", "24"},        {"GLOBAL", "Gain", "0", nullptr},      {"GLOBAL", "Gain", "loud", nullptr},
+        {"GLOBAL", "AutoGain", "1", "1"},      {"GLOBAL", "AutoGain", "7", "1"},      {"GLOBAL", "AutoGain", "-1", nullptr},
+        {"GLOBAL", "Response", "1", "1"},      {"GLOBAL", "Response", "2", "2"},      {"GLOBAL", "Response", "3", "2"},
+        {"GLOBAL", "Response", "-1", nullptr}, {"GLOBAL", "Delay", "120", "120"},     {"GLOBAL", "Delay", "501", "500"},
+        {"GLOBAL", "Delay", "-5", nullptr},    {"DEVICE3", "Band", "1", "1"},         {"DEVICE3", "Band", "4", "3"},
+        {"DEVICE3", "Band", "-1", nullptr},    {"DEVICE3", "Colour", "FF8000", "FF8000"},
+        {"DEVICE3", "Colour", "00ff7f", "00ff7f"}, {"DEVICE3", "Colour", "LEVEL", "LEVEL"},
+        {"DEVICE3", "Colour", "#FF8000", nullptr}, {"DEVICE3", "Colour", "FF80001", nullptr},
+        {"DEVICE3", "Colour", "red", nullptr},     {"DEVICE3", "Colour", "", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.section) + "/" + row.key + "=" + row.value);
+        ASSERT_TRUE(TempFolder::WriteBytes(ini, std::string("[") + row.section + "]\r\n" + row.key + "=" + row.value + "\r\n"));
+        FillWithMarkers(g_LiveConfig);
+        ASSERT_EQ(LoadConfig(&module), 1);
+        ASSERT_EQ(SaveConfig(&module), 1);
+        const std::string text = TempFolder::ReadBytes(ini);
+        if (row.saved) {
+            EXPECT_TRUE(HasLine(text, std::string(row.key) + "=" + row.saved)) << text;
+        } else {
+            for (const std::string& line : Lines(text)) EXPECT_NE(line.rfind(std::string(row.key) + "=", 0), 0u) << text;
+        }
+    }
+    // Without the keys every meter setting is the meter as it always was.
+    ASSERT_TRUE(DeleteFileA(ini.c_str()));
+    FillWithMarkers(g_LiveConfig);
+    ASSERT_EQ(LoadConfig(&module), 1);
+    EXPECT_EQ(g_LiveConfig.Gain, 0);
+    EXPECT_EQ(g_LiveConfig.AutoGain, 0);
+    EXPECT_EQ(g_LiveConfig.Response, 0);
+    EXPECT_EQ(g_LiveConfig.Delay, 0);
+    for (const DEVICEMETER& slot : g_LiveConfig.DeviceMeters) {
+        EXPECT_EQ(slot.Band, 0);
+        EXPECT_STREQ(slot.Colour, "");
     }
 }
 
@@ -269,6 +315,25 @@ TEST_F(ConfigFile, SaveIntoAFileHeldByAnotherProgramFailsAndKeepsIt) {
     EXPECT_EQ(SaveConfig(&module), 0);
     CloseHandle(holder);
     EXPECT_EQ(TempFolder::ReadBytes(ini), before);
+}
+
+// A program that holds the file for a moment (the module's own start reading it, a scanner)
+// does not make the save fail: the file is replaced once it is let go.
+TEST_F(ConfigFile, SaveIntoAFileHeldForAMomentWaitsForIt) {
+    ASSERT_TRUE(TempFolder::WriteBytes(ini, "[GLOBAL]\r\nDecay=3\r\n"));
+    ASSERT_EQ(LoadConfig(&module), 1);
+    g_LiveConfig.Decay = 7;
+
+    HANDLE holder = CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::thread reader([holder] {
+        const double until = FineClockMs() + 60;  // the reader's moment with the file
+        while (FineClockMs() < until) Sleep(1);
+        CloseHandle(holder);
+    });
+    EXPECT_EQ(SaveConfig(&module), 1);
+    reader.join();
+    EXPECT_EQ(GetPrivateProfileIntA("GLOBAL", "Decay", 0, ini.c_str()), 7);
 }
 
 TEST_F(ConfigFile, SaveIntoAReadOnlyFileFailsAndKeepsTheFile) {

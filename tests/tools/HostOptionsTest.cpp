@@ -16,7 +16,7 @@ TEST(HostOptions, ReadsEveryOption) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--fast", "--frames", "200", "--module", "2", "--plugin", "p\\x.dll", "--config-at", "2.5",
-                       "--host", "decoder", "--idle", "7", "--keep-rendering", "7.25", "song.wav"},
+                       "--host", "decoder", "--idle", "7", "--keep-rendering", "7.25", "--csv", "t.csv", "song.wav"},
                       o, error))
         << error;
     EXPECT_EQ(o.pattern, HostPattern::kDecoder);
@@ -25,6 +25,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.maxFrames, 200);
     EXPECT_EQ(o.configAtMs, 2500);
     EXPECT_EQ(o.keepRenderingMs, 7250);
+    EXPECT_EQ(o.csv, "t.csv");
     EXPECT_EQ(o.module, 2);
     EXPECT_EQ(o.plugin, "p\\x.dll");
     EXPECT_EQ(o.track, "song.wav");
@@ -38,6 +39,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.pattern, HostPattern::kWinamp);
     EXPECT_EQ(o.idleMs, 0);
     EXPECT_EQ(o.keepRenderingMs, 0);
+    EXPECT_EQ(o.csv, "");
     ASSERT_TRUE(Parse({"--host", "wrapper", "song.wav"}, o, error));
     EXPECT_EQ(o.pattern, HostPattern::kWrapper);
 }
@@ -75,6 +77,8 @@ TEST(HostOptions, MistakesAreRefused) {
         {"--idle", "song.wav"},
         {"--keep-rendering", "song.wav"},   // time missing
         {"--keep-rendering", "-2", "song.wav"},
+        {"--csv"},                          // file missing
+        {"--csv", "song.wav"},              // the file, and then no track
     };
     for (const auto& args : rows) {
         HostOptions o;

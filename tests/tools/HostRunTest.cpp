@@ -253,6 +253,50 @@ TEST_F(HostRun, RealTimeRunTakesTheTrackLengthAndStopsAtFrameLimit) {
     EXPECT_EQ(ReadLights().logo.size(), 8u);
 }
 
+// With --csv the file holds the music's loudness, frame by frame, beside the lights' levels,
+// on one clock: with a delay of 300 ms the light follows the music's loud half 300 ms late.
+TEST_F(HostRun, CsvFileHoldsTheMusicBesideTheLightsOnOneClock) {
+    std::string settings = kTwoLights;
+    settings.replace(settings.find("Decay=4"), 7, "Decay=4\r\nDelay=300");
+    ASSERT_TRUE(Write("vis_glowmeter.ini", settings));
+    // One second, silent for its first half, then peaks of 99 (78 % of full scale).
+    const std::string track = Track("half.wav", wavbytes::Track(1, 8000, 16, 8000, [](size_t f, unsigned) {
+        return f < 4000 ? 0 : Square(99, 99)(f, 0);
+    }));
+    const ChildResult run = Host("--csv music.csv " + track);
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+
+    std::istringstream text(TempFolder::ReadBytes(File("music.csv")));
+    std::string line;
+    ASSERT_TRUE(std::getline(text, line));
+    EXPECT_EQ(line, "time_ms,display,gpu,attribute,level");
+    long long firstMusic = -1, loudAt = -1, litAt = -1;
+    int musicRows = 0;
+    while (std::getline(text, line)) {
+        long long at = 0;
+        int left = 0, right = 0;
+        LightRow light = {};
+        if (std::sscanf(line.c_str(), "%lld,music,%d,%d", &at, &left, &right) == 3) {
+            ++musicRows;
+            if (firstMusic < 0) firstMusic = at;
+            EXPECT_EQ(left, right) << "a mono track feeds both rows";
+            if (loudAt < 0 && left == 78) loudAt = at;
+        } else if (std::sscanf(line.c_str(), "%lld,%u,%u,%d,%u", &light.timeMs, &light.display, &light.gpu,
+                               &light.attribute, &light.level) == 5) {
+            if (litAt < 0 && light.attribute == 0 && light.level == 70) litAt = light.timeMs;
+        } else {
+            ADD_FAILURE() << "a line of neither kind: " << line;
+        }
+    }
+    EXPECT_GE(musicRows, 15) << "a row for every frame of the track";
+    EXPECT_GE(firstMusic, 0);
+    EXPECT_LT(firstMusic, 200) << "the music's first frame at the start of the file's time";
+    EXPECT_GE(loudAt, 400);
+    EXPECT_LE(loudAt, 650);
+    EXPECT_GE(litAt - loudAt, 250) << "the light 300 ms after the music";
+    EXPECT_LE(litAt - loudAt, 450) << "the light 300 ms after the music (a frame or two late on a busy machine)";
+}
+
 // Players other than Winamp keep rendering the last rows once the music stops (here for 9 s
 // after a one-second track). The lights stay as the music left them for half a second, then
 // go dark once, and the driver is set no more; HALOSEQ, paused when the module started,

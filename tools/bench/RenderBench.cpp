@@ -2,7 +2,10 @@
 //   (a) every slot disabled, player coordination off: the peak scan alone;
 //   (a') the same with player coordination on: the scan plus the frame's stamp;
 //   (b) eight enabled slots on the simulated driver (call recording off), coordination on;
-//   (c) the same with the eight slots on the GPUs' illumination zones ("Light Zones").
+//   (c) the same with the eight slots on the GPUs' illumination zones ("Light Zones");
+//   (d), (e) as (b) and (c) with every meter setting on: gain, auto gain, the peak meter's
+//       response, a delay of 200 ms, the slots on the bands in turn (every band measured on
+//       both rows) and, on the zones, the colour by level.
 // Frames are timed in batches with the performance counter; the figure is the median over
 // the batches of the batch's time per frame. The program imports the simulated driver, which
 // must be in the system folder, where the plug-in looks for the driver (the tests put it
@@ -32,8 +35,10 @@ winampVisModule g_Frames[kAudioFrames];
 
 // Varied audio on both channels (tools/bench/BenchAudio.h).
 void FillAudio() {
-    for (int f = 0; f < kAudioFrames; ++f)
+    for (int f = 0; f < kAudioFrames; ++f) {
         for (int channel = 0; channel < 2; ++channel) bench::FillAudioRow(g_Frames[f].waveformData[channel]);
+        g_Frames[f].sRate = 44100;
+    }
 }
 
 double NowNs() { return FineClockMs() * 1e6; }
@@ -83,8 +88,23 @@ std::string SettingsPath() {
     return path;
 }
 
-void WriteSettings(const std::string& path, bool slotsOn, bool playerOn, const char* attribute) {
+// The meter's keys: all on, or all absent (the meter as it always was).
+void WriteMeterSettings(const std::string& path, bool meterOn) {
+    struct Key { const char* name; const char* on; };
+    for (const Key& key : {Key{"Gain", "6"}, Key{"AutoGain", "1"}, Key{"Response", "2"}, Key{"Delay", "200"}})
+        WritePrivateProfileStringA("GLOBAL", key.name, meterOn ? key.on : nullptr, path.c_str());
+    const char* bands[8] = {"1", "2", "3", "0", "1", "2", "3", "1"};
+    for (int i = 0; i < 8; ++i) {
+        char section[16];
+        std::snprintf(section, sizeof(section), "DEVICE%d", i);
+        WritePrivateProfileStringA(section, "Band", meterOn ? bands[i] : nullptr, path.c_str());
+        WritePrivateProfileStringA(section, "Colour", meterOn ? "level" : nullptr, path.c_str());
+    }
+}
+
+void WriteSettings(const std::string& path, bool slotsOn, bool playerOn, const char* attribute, bool meterOn) {
     const char* channels[8] = {"1", "2", "3", "1", "2", "3", "1", "3"};
+    WriteMeterSettings(path, meterOn);
     WritePrivateProfileStringA("GLOBAL", "Debug", "0", path.c_str());
     WritePrivateProfileStringA("GLOBAL", "Decay", "4", path.c_str());
     WritePrivateProfileStringA("HALOSEQ", "Enable", playerOn ? "1" : "0", path.c_str());
@@ -102,8 +122,8 @@ void WriteSettings(const std::string& path, bool slotsOn, bool playerOn, const c
 }
 
 Figures Run(const std::string& settings, bool slotsOn, bool playerOn, long frames, int batch,
-            const char* attribute = "0") {
-    WriteSettings(settings, slotsOn, playerOn, attribute);
+            const char* attribute = "0", bool meterOn = false) {
+    WriteSettings(settings, slotsOn, playerOn, attribute, meterOn);
     Init(&g_Frames[0]);
     const Figures figures = Measure(frames, batch);
     Quit(&g_Frames[0]);
@@ -150,6 +170,8 @@ int main() {
     Print("(a') all slots disabled, player on (scan + stamp)", Run(settings, false, true, 1000000, 1000));
     Print("(b)  eight slots on the simulated driver, recording off", Run(settings, true, true, 200000, 100));
     Print("(c)  eight zone slots (four zones each), recording off", Run(settings, true, true, 200000, 100, "2"));
+    Print("(d)  as (b), every meter setting on", Run(settings, true, true, 100000, 100, "0", true));
+    Print("(e)  as (c), every meter setting on, colour by level", Run(settings, true, true, 100000, 100, "2", true));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, settings.c_str());
     DeleteFileA(settings.c_str());
     return 0;

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "support/FineClock.h"
 #include "tools/common/ConsoleText.h"
 #include "tools/common/LightBoard.h"
@@ -71,6 +73,13 @@ private:
         }
         const DWORD csvLength = GetEnvironmentVariableW(L"GLOWMETER_CSV", value, kPathSize);
         if (csvLength > 0 && csvLength < kPathSize) OpenCsv(value);
+        char start[64];
+        const DWORD startLength = GetEnvironmentVariableA("GLOWMETER_CSV_START", start, sizeof start);
+        if (startLength > 0 && startLength < sizeof start) {
+            char* end = nullptr;
+            const double ms = std::strtod(start, &end);
+            if (end != start && *end == '\0') start_ = ms;
+        }
     }
 
     // A console that takes ANSI sequences. Under Wine a unix tty shows as such a console; a
@@ -92,8 +101,7 @@ private:
         }
         LARGE_INTEGER size = {};
         if (GetFileSizeEx(csv_, &size) && size.QuadPart == 0) {
-            static const char kHeader[] = "time_ms,display,gpu,attribute,level\n";
-            Write(csv_, kHeader, sizeof kHeader - 1);
+            Write(csv_, kLightCsvHeader, sizeof kLightCsvHeader - 1);
         }
     }
 

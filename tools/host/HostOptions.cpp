@@ -18,6 +18,8 @@ const char kHostUsage[] =
     "                 after the track, go on rendering its last rows for S seconds, as\n"
     "                 players other than Winamp do once the music stops\n"
     "  --fast         render as fast as possible instead of in real time\n"
+    "  --csv FILE     write each light's level (on the simulated driver) and the music's\n"
+    "                 loudness, frame by frame, to FILE, a new CSV file (scripts/plot draws it)\n"
     "  --host NAME    run the module as this kind of player does:\n"
     "                   winamp   Winamp's visualization thread, a frame every delayMs (default)\n"
     "                   decoder  the settings first, then a frame from the decoder thread for\n"
@@ -113,6 +115,9 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             if (!ReadSeconds(next, options.keepRenderingMs))
                 return Fail(error, "--keep-rendering needs a time in seconds");
             ++i;
+        } else if (arg == "--csv") {
+            if (!next || !*next) return Fail(error, "--csv needs a file");
+            options.csv = argv[++i];
         } else if (arg == "--frames") {
             if (!ReadCount(next, 1000000000000LL, number)) return Fail(error, "--frames needs a frame count");
             options.maxFrames = number;

@@ -5,6 +5,7 @@
 //   glowmeter-host --config [--module N] [plugin.dll]
 //   glowmeter-host --config-at SECONDS [options] [plugin.dll] track.wav
 //   glowmeter-host --keep-rendering SECONDS [options] [plugin.dll] track.wav
+//   glowmeter-host --csv FILE [options] [plugin.dll] track.wav
 #include <string>
 
 // How the plug-in's module is run: the ways of the players that load Winamp visualization
@@ -25,6 +26,7 @@ struct HostOptions {
     HostPattern pattern = HostPattern::kWinamp;
     long long idleMs = 0;    // after the track, the module stays on this long without frames
     long long keepRenderingMs = 0;  // after the track, go on rendering its last rows this long
+    std::string csv;         // write the lights' levels and the music's loudness to this CSV file
     bool fast = false;       // render without real-time pacing
     bool list = false;       // list the modules and stop
     bool config = false;     // open the module's settings and stop

@@ -13,6 +13,7 @@
 
 #include "sdk/WinampVis.h"
 #include "tools/host/HostOptions.h"
+#include "tools/host/MusicCsv.h"
 #include "tools/host/WavFile.h"
 
 class ProgressLine;
@@ -27,6 +28,7 @@ struct PlayOptions {
     // After the track, the frames go on this long with the rows of its last frame, as players
     // other than Winamp keep rendering once the music stops (Winamp renders no more).
     long long keepRenderingMs = 0;
+    MusicCsv* music = nullptr;  // every frame's loudness goes here (--csv)
 };
 
 struct PlayResult {

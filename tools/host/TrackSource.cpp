@@ -32,10 +32,13 @@ bool TrackSource::NextFrame(winampVisModule& module) {
     if (position >= totalMs) {
         SetPosition(totalMs);
         // For keepRenderingMs after the track's end, each frame keeps the rows of the last one.
-        return position - totalMs < static_cast<uint64_t>(options_.keepRenderingMs);
+        const bool more = position - totalMs < static_cast<uint64_t>(options_.keepRenderingMs);
+        if (more && options_.music) options_.music->Frame(module.waveformData);
+        return more;
     }
     SetPosition(position);
     FillWaveformRows(audio_, static_cast<size_t>(FrameAtMs(audio_, position)), module.waveformData);
+    if (options_.music) options_.music->Frame(module.waveformData);
     return true;
 }
 

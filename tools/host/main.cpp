@@ -138,6 +138,11 @@ int wmain(int argc, wchar_t** argv) {
     Say(options.track + format + moduleName + "\", every " + std::to_string(delayMs) + " ms" + after);
     ProgressLine progress;
     PlayOptions playOptions;
+    MusicCsv music;
+    if (!options.csv.empty()) {
+        if (!music.Start(options.csv, error)) return Fail(kUsage, error);
+        playOptions.music = &music;
+    }
     playOptions.fast = options.fast;
     playOptions.maxFrames = options.maxFrames;
     playOptions.stop = &g_Stop;
