@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "gpu/NvApi.h"
+#include "settings/SettingsKeys.h"
 #include "tools/nvapi_sim/NvapiSim.h"
 
 namespace fuzz {
@@ -32,7 +34,7 @@ Machine Machine::Random(fuzz::Random& random) {
     Machine machine;
     const int gpus = random.Between(1, 4);
     for (int i = 0; i < gpus; ++i) {
-        GpuSpec gpu;
+        GpuShape gpu;
         gpu.logo = random.Percent(70);
         gpu.sli = random.Percent(40);
         gpu.zones = random.Percent(40) ? random.Between(1, 4) : 0;
@@ -81,7 +83,7 @@ int Machine::GpuAt(uint32_t display, uint32_t gpu) const {
 
 bool Machine::HasLight(int gpuId, int32_t attribute) const {
     if (gpuId < 0 || gpuId >= GpuCount()) return false;
-    const GpuSpec& gpu = gpus_[static_cast<size_t>(gpuId)];
+    const GpuShape& gpu = gpus_[static_cast<size_t>(gpuId)];
     switch (attribute) {
         case kAttributeLogo: return gpu.logo;
         case kAttributeSli: return gpu.sli;
@@ -123,21 +125,35 @@ void Machine::JudgeFrameSets(const Lights& named, bool inRun, Tally& tally) cons
     NvSim_ClearCalls();
 }
 
+namespace {
+
+// A key's number as the profile functions read it from `path` (`slot` for a slot key), its
+// default the table's.
+int32_t ReadKeyNumber(const std::wstring& path, SettingId id, int slot) {
+    const SettingKey& key = Key(id);
+    char section[16];
+    KeySection(key, slot, section, sizeof section);
+    const std::wstring wideSection(section, section + std::strlen(section));
+    const std::wstring wideName(key.name, key.name + std::strlen(key.name));
+    return static_cast<int32_t>(
+        GetPrivateProfileIntW(wideSection.c_str(), wideName.c_str(), static_cast<INT>(KeyDefault(key, slot)), path.c_str()));
+}
+
+}  // namespace
+
 Slots ReadSlots(const std::wstring& path) {
     Slots slots;
     for (int i = 0; i < kDeviceSlots; ++i) {
-        wchar_t section[16];
-        std::swprintf(section, 16, L"DEVICE%d", i);
         SlotKeys& slot = slots[static_cast<size_t>(i)];
-        slot.enable = static_cast<int32_t>(GetPrivateProfileIntW(section, L"Enable", 0, path.c_str()));
-        slot.display = GetPrivateProfileIntW(section, L"Display", 0, path.c_str());
-        slot.gpu = GetPrivateProfileIntW(section, L"GPU", static_cast<INT>(i), path.c_str());
-        slot.attribute = static_cast<int32_t>(GetPrivateProfileIntW(section, L"Attribute", 0, path.c_str()));
-        slot.channel = static_cast<int32_t>(GetPrivateProfileIntW(section, L"Channel", 0, path.c_str()));
+        slot.enable = ReadKeyNumber(path, SettingId::kSlotEnable, i);
+        slot.display = static_cast<uint32_t>(ReadKeyNumber(path, SettingId::kSlotDisplay, i));
+        slot.gpu = static_cast<uint32_t>(ReadKeyNumber(path, SettingId::kSlotGpu, i));
+        slot.attribute = ReadKeyNumber(path, SettingId::kSlotAttribute, i);
+        slot.channel = ReadKeyNumber(path, SettingId::kSlotChannel, i);
     }
     return slots;
 }
 
-bool ReadsDebug(const std::wstring& path) { return GetPrivateProfileIntW(L"GLOBAL", L"Debug", 0, path.c_str()) != 0; }
+bool ReadsDebug(const std::wstring& path) { return ReadKeyNumber(path, SettingId::kDebug, 0) != 0; }
 
 }  // namespace fuzz

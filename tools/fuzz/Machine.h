@@ -16,7 +16,7 @@
 
 namespace fuzz {
 
-struct GpuSpec {
+struct GpuShape {
     bool logo = false;
     bool sli = false;
     int zones = 0;
@@ -61,7 +61,7 @@ public:
     void JudgeFrameSets(const Lights& named, bool inRun, Tally& tally) const;
 
 private:
-    std::vector<GpuSpec> gpus_;
+    std::vector<GpuShape> gpus_;
     std::vector<std::vector<int>> displays_;
     std::vector<std::pair<uint32_t, int32_t>> failures_;
     std::vector<uint32_t> hidden_;

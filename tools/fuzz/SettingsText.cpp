@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsKeys.h"
+
 namespace fuzz {
 
 namespace {
@@ -12,8 +14,9 @@ constexpr size_t kLongestSectionName = 30000;
 const char* const kSections[] = {"GLOBAL",  "HALOSEQ", "DEVICE0", "DEVICE1", "DEVICE2", "DEVICE3",
                                  "DEVICE4", "DEVICE5", "DEVICE6", "DEVICE7", "DEVICE8", "device0",
                                  "DEVICE-1", " DEVICE1", "DEVICE01", "", "GLOBAL ]"};
-const char* const kKeys[] = {"Enable", "Display", "GPU", "Attribute", "Channel", "Decay", "AutoDetect",
-                             "Wait",   "enable", " GPU", "Channel ", "Name",     "",      "=", "Debug"};
+// Names beside the plug-in's own keys (settings/SettingsKeys.h): other cases and spaces, a
+// name it never reads, none.
+const char* const kOddKeys[] = {"enable", " GPU", "Channel ", "Name", "", "="};
 const char* const kOddValues[] = {
     "",          " ",           "-1",         "-2147483648", "2147483647", "2147483648", "4294967295",
     "4294967296", "99999999999999999999", "0x10", "0xFFFFFFFF", "010", "+3", "3abc", "abc", "1e3",
@@ -22,6 +25,12 @@ const char* const kOddValues[] = {
 const char* const kLineEnds[] = {"\r\n", "\n", "\r", "\r\n"};
 
 std::string Number(int value) { return std::to_string(value); }
+
+// A key name: mostly one of the plug-in's own, else an odd one.
+std::string KeyName(Random& random) {
+    if (random.Percent(25)) return random.Pick(kOddKeys);
+    return random.Pick(kSettingKeys).name;
+}
 
 std::string OddValue(Random& random) {
     switch (random.Below(5)) {
@@ -96,7 +105,7 @@ void Spoil(std::vector<Section>& sections, Random& random, const SettingsChoice&
         Section& section = sections[random.Below(static_cast<uint32_t>(sections.size()))];
         switch (random.Below(7)) {
             case 0: {  // an odd value for a known key, maybe a second time
-                std::string key = random.Pick(kKeys);
+                std::string key = KeyName(random);
                 if (key == "Debug" && !choice.debug) key = "Enable";
                 section.lines.push_back(KeyLine(key, OddValue(random), random));
                 break;
