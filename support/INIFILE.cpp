@@ -221,7 +221,9 @@ int INIFILE::Write(const char* section, const char* key, const char* format, uns
 }
 
 int INIFILE::Write(const char* section, const char* key, const char* text) {
-    if (path.Length() == 0) return 0;
+    // A value needs a section to go into: the platform may fault on a null one. (All three
+    // null is the platform's own request to write its cached files, and passes.)
+    if (path.Length() == 0 || (!section && (key || text))) return 0;
     return WritePrivateProfileStringA(section, key, text, path.String(0)) ? 1 : 0;
 }
 

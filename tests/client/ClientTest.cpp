@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/CLUMOCLI.h"
-#include "tests/client/UdpEndpoints.h"
+#include "tools/common/UdpEndpoints.h"
 #include "tests/client/UdpService.h"
 #include "client/WS32LIB.h"
 #include "client/WinsockEntries.h"

@@ -3,30 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-SOCKET BoundSocket(unsigned short port) {
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    if (s == INVALID_SOCKET) return s;
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        closesocket(s);
-        return INVALID_SOCKET;
-    }
-    return s;
-}
-
-unsigned short LocalPort(SOCKET s) {
-    sockaddr_in address = {};
-    int length = sizeof(address);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-}
-
-}  // namespace
+#include "tools/common/LoopbackSocket.h"
 
 UdpService::UdpService(unsigned short servicePort) : port(servicePort) {
     WSADATA data;
@@ -43,11 +20,11 @@ UdpService::~UdpService() {
 bool UdpService::Start() {
     // Another program may hold the port for a moment: retry, bounded.
     for (int attempt = 0; attempt < 50 && main == INVALID_SOCKET; ++attempt) {
-        main = BoundSocket(port);
+        main = LoopbackUdpSocket(port);
         if (main == INVALID_SOCKET) Sleep(100);
     }
     if (main == INVALID_SOCKET) return false;
-    other = BoundSocket(0);
+    other = LoopbackUdpSocket(0);
     if (other == INVALID_SOCKET) return false;
     otherPort = LocalPort(other);
     stop = 0;

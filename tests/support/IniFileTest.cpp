@@ -428,6 +428,22 @@ TEST_F(IniFile, NullAndEmptyTextsAreHandledWithoutHarm) {
     EXPECT_EQ(ValueText(file, "T", "c"), "");
 }
 
+// A value needs a section to go into: a write that names none is refused and writes nothing,
+// whatever the value's type. The platform's profile writer faults on a null section with a
+// value once the file holds a section (Wine's does).
+TEST_F(IniFile, AWriteWithoutASectionIsRefusedAndWritesNothing) {
+    ASSERT_EQ(ini.Write("S", "a", "1"), 1);
+    const std::string before = TempFolder::ReadBytes(file);
+    const RECT rect = {1, 2, 3, 4};
+    EXPECT_EQ(ini.Write(nullptr, nullptr, "x"), 0);
+    EXPECT_EQ(ini.Write(nullptr, "k", "x"), 0);
+    EXPECT_EQ(ini.Write(nullptr, "k", static_cast<const char*>(nullptr)), 0);
+    EXPECT_EQ(ini.Write(nullptr, nullptr, 7), 0);
+    EXPECT_EQ(ini.Write(nullptr, nullptr, "%d", 7UL), 0);
+    EXPECT_EQ(ini.Write(nullptr, "k", &rect), 0);
+    EXPECT_EQ(TempFolder::ReadBytes(file), before);
+}
+
 TEST_F(IniFile, LongValuesAreCutNeverOverrun) {
     const std::string longText(1000, 'a');
     ASSERT_EQ(ini.Write("L", "text", longText.c_str()), 1);

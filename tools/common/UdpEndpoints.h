@@ -1,6 +1,6 @@
 #pragma once
 // The machine's IPv4 UDP endpoints with their owning processes, as the system's table lists
-// them (GetExtendedUdpTable).
+// them (GetExtendedUdpTable; its users link iphlpapi).
 //
 // Wine reports a socket's owner only once the owning process has used the socket itself
 // (sent or received on it); before that the socket is held for it by Wine's server and its
