@@ -17,7 +17,9 @@
 namespace {
 
 // A port of this test run's own, so runs elsewhere on the machine do not collide.
-unsigned short TestPort(int offset) { return static_cast<unsigned short>(31000 + (GetCurrentProcessId() % 4000) * 2 + offset); }
+// Ports of this test program's own, 16 of them: each monitor the tests start listens on a port
+// no monitor before it used, since a port a stopped process held may not be free again at once.
+unsigned short TestPort(int offset) { return static_cast<unsigned short>(31000 + (GetCurrentProcessId() % 1500) * 16 + offset); }
 
 class MonitorProcess {
 public:
@@ -148,24 +150,25 @@ TEST(MonitorOptions, RejectsBadCommandLinesAndReadsGoodOnes) {
 }
 
 TEST(Monitor, AnswersAsItsOptionsSay) {
-    const unsigned short port = TestPort(0);
-    const unsigned short replyPort = TestPort(1);
+    const unsigned short replyPort = TestPort(15);
     struct Case {
         std::string options;
         int32_t status;             // status in every answer
-        unsigned short answersFrom; // port the answers come from
+        unsigned short answersFrom; // port the answers come from (0: the port it listens on)
         double atLeastMs;           // an answer takes at least this long
         const char* counts;         // what the monitor prints when it stops
     };
     const Case cases[] = {
-        {"", 1, port, 0, "requests=4 answered=4 dropped=0 malformed=0"},
-        {"--status 0", 0, port, 0, "requests=4 answered=4 dropped=0 malformed=0"},
+        {"", 1, 0, 0, "requests=4 answered=4 dropped=0 malformed=0"},
+        {"--status 0", 0, 0, 0, "requests=4 answered=4 dropped=0 malformed=0"},
         {"--reply-port " + std::to_string(replyPort), 1, replyPort, 0, "requests=4 answered=4"},
-        {"--delay 150", 1, port, 140, "requests=4 answered=4"},
-        {"--drop 2", 1, port, 0, "requests=4 answered=2 dropped=2 malformed=0"},
+        {"--delay 150", 1, 0, 140, "requests=4 answered=4"},
+        {"--drop 2", 1, 0, 0, "requests=4 answered=2 dropped=2 malformed=0"},
     };
+    int nextPort = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
+        const unsigned short port = TestPort(nextPort++);
         MonitorProcess monitor;
         ASSERT_TRUE(monitor.Start("--port " + std::to_string(port) + " --count 4 --seconds 30 " + c.options));
         Peer peer(port);
@@ -184,7 +187,7 @@ TEST(Monitor, AnswersAsItsOptionsSay) {
             EXPECT_GE(FineClockMs() - start, c.atLeastMs);
             const int32_t expected[6] = {3, c.status, i, 1, 1, 25 * i};
             EXPECT_EQ(std::memcmp(reply, expected, sizeof(expected)), 0);
-            EXPECT_EQ(from, c.answersFrom);
+            EXPECT_EQ(from, c.answersFrom ? c.answersFrom : port);
         }
         ASSERT_EQ(monitor.Wait(10000), 0);
         EXPECT_NE(monitor.Output().find(c.counts), std::string::npos) << monitor.Output();
@@ -192,7 +195,7 @@ TEST(Monitor, AnswersAsItsOptionsSay) {
 }
 
 TEST(Monitor, CountsAndIgnoresMalformedDatagrams) {
-    const unsigned short port = TestPort(0);
+    const unsigned short port = TestPort(10);
     MonitorProcess monitor;
     ASSERT_TRUE(monitor.Start("--port " + std::to_string(port) + " --count 1 --seconds 30"));
     Peer peer(port);
@@ -221,7 +224,7 @@ TEST(Monitor, CountsAndIgnoresMalformedDatagrams) {
 TEST(Monitor, AnswersEveryRequestOfABurstOfTenThousand) {
     constexpr int kRequests = 10000;
     constexpr int kWindow = 16;
-    const unsigned short port = TestPort(0);
+    const unsigned short port = TestPort(11);
     MonitorProcess monitor;
     ASSERT_TRUE(monitor.Start("--port " + std::to_string(port) + " --count 10000 --seconds 300"));
     Peer peer(port);
@@ -250,7 +253,7 @@ TEST(Monitor, AnswersEveryRequestOfABurstOfTenThousand) {
 }
 
 TEST(Monitor, WritesEveryChangeToTheCsvFile) {
-    const unsigned short port = TestPort(0);
+    const unsigned short port = TestPort(12);
     const std::string csv = "monitor-lights-" + std::to_string(GetCurrentProcessId()) + ".csv";
     DeleteFileA(csv.c_str());
     {
