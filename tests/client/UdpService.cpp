@@ -69,31 +69,25 @@ DWORD WINAPI UdpService::ThreadMain(void* self) {
 }
 
 void UdpService::Serve() {
-    while (!stop) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(main, &readable);
-        FD_SET(other, &readable);
-        timeval wait = {0, 20000};
-        if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
-        for (SOCKET s : {main, other}) {
-            if (!FD_ISSET(s, &readable)) continue;
-            ReceivedDatagram datagram = {};
-            sockaddr_in from = {};
-            int fromLength = sizeof(from);
-            datagram.length = recvfrom(s, reinterpret_cast<char*>(datagram.bytes.data()),
-                                       static_cast<int>(datagram.bytes.size()), 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (datagram.length < 0) continue;
-            datagram.arrivedAtPort = s == main ? port : otherPort;
-            datagram.sentFromPort = ntohs(from.sin_port);
-            EnterCriticalSection(&guard);
-            received.push_back(datagram);
-            const size_t index = received.size() - 1;
-            LeaveCriticalSection(&guard);
-            Answer(s, from, datagram.bytes.data(), datagram.length, index);
-        }
-    }
+    while (!stop) ReceiveOnEither(main, other, 20000, [this](SOCKET s) { Receive(s); });
+}
+
+// One datagram from `s`: noted, then answered as the script says.
+void UdpService::Receive(SOCKET s) {
+    ReceivedDatagram datagram = {};
+    sockaddr_in from = {};
+    int fromLength = sizeof(from);
+    datagram.length = recvfrom(s, reinterpret_cast<char*>(datagram.bytes.data()),
+                               static_cast<int>(datagram.bytes.size()), 0,
+                               reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (datagram.length < 0) return;
+    datagram.arrivedAtPort = s == main ? port : otherPort;
+    datagram.sentFromPort = ntohs(from.sin_port);
+    EnterCriticalSection(&guard);
+    received.push_back(datagram);
+    const size_t index = received.size() - 1;
+    LeaveCriticalSection(&guard);
+    Answer(s, from, datagram.bytes.data(), datagram.length, index);
 }
 
 void UdpService::Answer(SOCKET from, const sockaddr_in& to, uint8_t* bytes, int length, size_t index) {

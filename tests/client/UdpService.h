@@ -50,6 +50,7 @@ public:
 private:
     static DWORD WINAPI ThreadMain(void* self);
     void Serve();
+    void Receive(SOCKET s);
     void Answer(SOCKET from, const sockaddr_in& to, uint8_t* bytes, int length, size_t index);
 
     unsigned short port;

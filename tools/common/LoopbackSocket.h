@@ -26,3 +26,18 @@ inline unsigned short LocalPort(SOCKET s) {
     if (getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
     return ntohs(address.sin_port);
 }
+
+// Waits up to `waitUs` microseconds for a datagram on either of two sockets, then calls
+// `receive(socket)` for each that has one waiting. False when none came in time.
+template <typename Receive>
+bool ReceiveOnEither(SOCKET first, SOCKET second, long waitUs, Receive receive) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(first, &readable);
+    FD_SET(second, &readable);
+    timeval wait = {waitUs / 1000000, waitUs % 1000000};
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) return false;
+    for (SOCKET s : {first, second})
+        if (FD_ISSET(s, &readable)) receive(s);
+    return true;
+}

@@ -90,15 +90,7 @@ DWORD WINAPI MisbehavingService::ThreadMain(void* self) {
 
 void MisbehavingService::Serve() {
     while (!stop_) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(main_, &readable);
-        FD_SET(other_, &readable);
-        timeval wait = {0, kPollUs};
-        if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
-            if (FD_ISSET(main_, &readable)) Receive(main_);
-            if (FD_ISSET(other_, &readable)) Receive(other_);
-        }
+        ReceiveOnEither(main_, other_, kPollUs, [this](SOCKET socket) { Receive(socket); });
         SendDue();
     }
 }
