@@ -4,7 +4,6 @@
 
 #include "client/CLUMOCLI.h"
 #include "meter/SteppedTable.h"
-#include "plugin/MeterMath.h"
 #include "plugin/PluginState.h"
 #include "plugin/RenderClock.h"
 #include "plugin/RunMeter.h"
@@ -72,10 +71,8 @@ void SetLights() {
 void SetLightsDark() {
     // The diagnostic path's requests bounded as in any update.
     if (g_LiveConfig.Debug) g_Client.StartFrame();
-    for (int i = 0; i < kDeviceSlots; ++i) {
-        const DEVICECFG& slot = g_LiveConfig.Devices[i];
-        if (slot.Enable && SlotValue(slot.Channel, 0, 0) == 0) OutputLevel(i, slot, 0, 1);
-    }
+    for (int i = 0; i < kDeviceSlots; ++i)
+        if (MeterFeeds(i)) OutputLevel(i, g_LiveConfig.Devices[i], 0, 1);
     g_MeterHold.Clear();
     g_UpdatePace.Restart();
 }

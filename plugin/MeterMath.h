@@ -1,9 +1,6 @@
 #pragma once
-// The peak of a channel's row, the scan every frame makes, and the value each device slot
-// takes of the two peaks.
-#include "meter/MeterFrame.h"
+// The peak of a channel's row: the plain scan every frame can make.
 #include "sdk/Waveform.h"
-#include "settings/PluginCfg.h"
 
 namespace meter_detail {
 
@@ -31,14 +28,3 @@ inline int ChannelPeak(const unsigned char* row) {
 }
 
 static_assert(kWaveformSamples % meter_detail::kLanes == 0, "the rows split into whole blocks");
-
-// The value that feeds a slot on `channel`, or -1 when the slot gets no output. A channel
-// code outside the list gives no output (rather than reusing another slot's level).
-inline int SlotValue(int channel, int leftPeak, int rightPeak) {
-    switch (channel) {
-        case kChannelLeft: return leftPeak;
-        case kChannelRight: return rightPeak;
-        case kChannelBoth: return BothChannels(leftPeak, rightPeak);
-        default: return -1;
-    }
-}

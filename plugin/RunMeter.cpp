@@ -35,11 +35,9 @@ bool SameSettings(MeterSettings a, MeterSettings b) {
 // meter feeds (`dark`, after what the hold had is forgotten).
 void HoldValues(bool dark) {
     if (dark) g_MeterHold.Clear();
-    const MeterSettings& settings = g_Meter.Settings();
     for (int i = 0; i < kDeviceSlots; ++i) {
         if (!g_LiveConfig.Devices[i].Enable) continue;
-        const bool fed = settings.lights[i].channel != MeterChannel::kNone;
-        g_MeterHold.Take(i, dark && fed ? 0 : g_Meter.Value(i));
+        g_MeterHold.Take(i, dark && MeterFeeds(i) ? 0 : g_Meter.Value(i));
     }
 }
 
@@ -67,6 +65,8 @@ void FollowMeterSettings() {
     const MeterSettings wanted = MeterSettingsOf(g_LiveConfig);
     if (!SameSettings(wanted, g_Meter.Settings())) g_Meter.Configure(wanted);
 }
+
+bool MeterFeeds(int slot) { return g_Meter.Settings().lights[slot].channel != MeterChannel::kNone; }
 
 bool MeterRemembers() {
     const MeterSettings& settings = g_Meter.Settings();
@@ -97,7 +97,7 @@ bool MeasureSilence(double nowMs) {
     // A light the meter feeds is dark at 0 only: while a delay fills again (settings changed
     // during the fade) it has no output yet, and the fade goes on.
     for (int i = 0; i < kMeterLights; ++i)
-        if (g_Meter.Settings().lights[i].channel != MeterChannel::kNone && g_Meter.Value(i) != 0) return false;
+        if (MeterFeeds(i) && g_Meter.Value(i) != 0) return false;
     return true;
 }
 

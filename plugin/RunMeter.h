@@ -32,6 +32,9 @@ void StartMeter();
 // dialog's reload); the meter starts afresh only when what it takes from them changed.
 void FollowMeterSettings();
 
+// Whether the meter feeds slot `slot`'s light: the slot is enabled and its channel is one.
+bool MeterFeeds(int slot);
+
 // Whether the meter carries a frame's music into later frames (a response or a delay).
 bool MeterRemembers();
 
