@@ -53,10 +53,10 @@ PulseStart LightPulse::Start(const DEVICECFG& slot) {
     // The pulse begins when its first set may be made: right away, unless a write of the pulse
     // before came less than the gap ago.
     const double now = clock_.now();
-    start_ = Later(now, GapEndsMs());
-    for (int phase = 0; phase <= kPulsePhases; ++phase) phaseDue_[phase] = start_ + PulsePhaseStartMs(phase);
-    next_ = start_;
-    if (start_ <= now) Step();
+    const double start = Later(now, GapEndsMs());
+    for (int phase = 0; phase <= kPulsePhases; ++phase) phaseDue_[phase] = start + PulsePhaseStartMs(phase);
+    next_ = start;
+    if (start <= now) Step();
     return PulseStart::kPulsing;
 }
 

@@ -75,7 +75,6 @@ private:
     // The times a step compares with the clock are kept as doubles, worked out once: a
     // 32-bit build's x87 unit reckons a sum in more bits than a double holds, so a sum worked
     // out again at the comparison could lie above the very due time a step was made at.
-    double start_ = 0;            // the pulse's beginning, on the clock
     double phaseDue_[kPulsePhases + 1] = {};  // when each phase begins; the last: the end
     double next_ = 0;             // when the next step is due
     double gapEnds_ = 0;          // when the gap after the last write ends
